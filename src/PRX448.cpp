@@ -1,0 +1,10 @@
+#include <QApplication>
+
+#include "prx448u1.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  Tprx448f1 window;
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,135 @@
+#include "griddata/file_format.h"
+
+#include <cstring>
+
+namespace griddata {
+
+const char* LineCursor::FindFrom(const char*& cached, char byte) {
+  if (cached == nullptr || (cached < pos_ && cached != end_)) {
+    const void* hit = std::memchr(pos_, byte, static_cast<size_t>(end_ - pos_));
+    cached = hit ? static_cast<const char*>(hit) : end_;
+  }
+  return cached;
+}
+
+bool LineCursor::Next(std::string_view& line) {
+  if (pos_ == end_) return false;
+  const char* cr = FindFrom(nextCr_, '\r');
+  const char* lf = FindFrom(nextLf_, '\n');
+  const char* stop = cr < lf ? cr : lf;
+  line = std::string_view(pos_, static_cast<size_t>(stop - pos_));
+  const char* p = stop;
+  if (p < end_ && *p == '\r') ++p;
+  if (p < end_ && *p == '\n') ++p;
+  pos_ = p;
+  return true;
+}
+
+std::vector<std::string_view> SplitIntoLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  LineCursor cursor(bytes);
+  std::string_view line;
+  while (cursor.Next(line)) lines.push_back(line);
+  return lines;
+}
+
+bool BoChomp(std::string& sSource, std::string& sDest) {
+  if (sSource.empty()) return true;
+  if (sSource == kEndOfLineSentinel) sSource.clear();
+  const size_t p = sSource.find(kFieldSep);
+  if (p == std::string::npos) {
+    sDest = sSource;
+    sSource.clear();
+    return true;
+  }
+  if (p + 1 == sSource.size()) sSource += kEndOfLineSentinel;
+  sDest = sSource.substr(0, p);
+  sSource.erase(0, p + 1);
+  return false;
+}
+
+static inline bool IsTrimmedByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view TrimField(std::string_view field) {
+  size_t b = 0, e = field.size();
+  while (b < e && IsTrimmedByte(field[b])) ++b;
+  while (e > b && IsTrimmedByte(field[e - 1])) --e;
+  return field.substr(b, e - b);
+}
+
+int SplitFields(std::string_view line, bool trimFields, LineFields& fields) {
+  int count = 0;
+  size_t pos = 0;
+  while (count < kMaxFieldsPerLine) {
+    const size_t comma = line.find(kFieldSep, pos);
+    std::string_view field;
+    if (comma == std::string_view::npos) {
+      field = line.substr(pos);
+      // The sentinel as the whole last field stands for an empty field.
+      if (field == kEndOfLineSentinel) field = {};
+      fields[count++] = trimFields ? TrimField(field) : field;
+      break;
+    }
+    field = line.substr(pos, comma - pos);
+    fields[count++] = trimFields ? TrimField(field) : field;
+    pos = comma + 1;
+  }
+  return count;
+}
+
+int CountFields(std::string_view line, int limit) {
+  int count = 1;
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (count < limit) {
+    const void* comma = std::memchr(p, kFieldSep, static_cast<size_t>(end - p));
+    if (!comma) break;
+    ++count;
+    p = static_cast<const char*>(comma) + 1;
+  }
+  return count;
+}
+
+bool NeedsQuoting(std::string_view text) {
+  for (char c : text) {
+    if (IsTrimmedByte(c) || c == '"' || c == kFieldSep) return true;
+  }
+  return false;
+}
+
+void AppendRowLine(std::string& out, std::span<const std::string_view> cells) {
+  const size_t start = out.size();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += kFieldSep;
+    const std::string_view text = cells[i];
+    if (!NeedsQuoting(text)) {
+      out.append(text);
+      continue;
+    }
+    out += '"';
+    for (char c : text) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  if (out.size() == start && cells.size() == 1) out += "\"\"";
+}
+
+std::string MakeRowLine(const std::vector<std::string>& cells) {
+  std::vector<std::string_view> views(cells.begin(), cells.end());
+  std::string line;
+  AppendRowLine(line, views);
+  return line;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace griddata

@@ -1,0 +1,66 @@
+#pragma once
+// The data file format: bytes into lines, a line into fields, grid rows into
+// row lines and row lines into bytes. Reading knows no quoting and writing
+// quotes, so the two directions are deliberately not inverses; files already
+// written this way depend on it.
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace griddata {
+
+inline constexpr char kFieldSep = ',';
+inline constexpr std::string_view kEndOfLineSentinel = "qzmRogueToIndicateNullFieldAtEndOfRaw";
+inline constexpr int kMaxFieldsPerLine = 9;
+
+// Walks the lines of a text: CR LF, a lone LF and a lone CR each end a line;
+// a break at the very end starts no new line; NUL is an ordinary byte.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes)
+      : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  bool Next(std::string_view& line);
+
+ private:
+  // The next CR and LF at or after pos_ (end_ when none), kept between calls
+  // so that a text with only one kind of break is still scanned once.
+  const char* FindFrom(const char*& cached, char byte);
+  const char* pos_;
+  const char* end_;
+  const char* nextCr_ = nullptr;
+  const char* nextLf_ = nullptr;
+};
+
+std::vector<std::string_view> SplitIntoLines(std::string_view bytes);
+
+// Takes one field off the front of sSource into sDest; true when sSource holds
+// no further field. An empty field after a final comma is kept by appending
+// kEndOfLineSentinel, which then stands for that empty last field.
+bool BoChomp(std::string& sSource, std::string& sDest);
+
+// Bytes 0 to 32 off both ends.
+std::string_view TrimField(std::string_view field);
+
+// The fields of one line as BoChomp, called until done or nine fields are
+// taken, gives them: views into `line`, trimmed when asked. Returns how many.
+using LineFields = std::array<std::string_view, kMaxFieldsPerLine>;
+int SplitFields(std::string_view line, bool trimFields, LineFields& fields);
+
+// Number of fields a line has, counted up to limit.
+int CountFields(std::string_view line, int limit);
+
+// Whether a cell text is written quoted: it holds a byte 0 to 32, '"' or ','.
+bool NeedsQuoting(std::string_view text);
+
+// Appends the row line of the given cell texts (no line break).
+void AppendRowLine(std::string& out, std::span<const std::string_view> cells);
+std::string MakeRowLine(const std::vector<std::string>& cells);
+
+// Each line followed by CR LF; no lines give no bytes.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+}  // namespace griddata

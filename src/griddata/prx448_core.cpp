@@ -1,0 +1,132 @@
+#include "griddata/prx448_core.h"
+
+#include <string_view>
+#include <vector>
+
+#include "griddata/file_format.h"
+#include "griddata/file_io.h"
+#include "griddata/grid_error.h"
+
+namespace griddata {
+
+namespace {
+
+constexpr std::string_view kAcceptedValues[] = {"MA", "CA", "NY"};
+
+}  // namespace
+
+Tprx448Core::Tprx448Core() = default;
+
+void Tprx448Core::InitGridData() {
+  for (int32_t c = 0; c <= kGridMaxXIndex; ++c) {
+    for (int32_t r = 0; r <= kGridMaxYIndex; ++r) {
+      clFgG[c][r] = kClFgOK;
+      clBgG[c][r] = kClBgOK;
+    }
+  }
+  bLengthTestedInWhichCol = 2;
+  bLengthLimitInTestedColumn = 10;
+  bInListTestedColumn = 1;
+}
+
+void Tprx448Core::SetCellFgBg(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg) {
+  // The read fails outside the grid, before any colour changes.
+  const std::string_view sTmpL = sgData.CellText(iCol, iRow);
+  if (InTables(iCol, iRow)) {
+    clFgG[iCol][iRow] = clFg;
+    clBgG[iCol][iRow] = clBg;
+  } else {
+    overflowColours_.Set(iCol, iRow, clFg, clBg);
+  }
+  // Writing the unchanged text back is what makes the grid repaint the cell.
+  sgData.SetCells(iCol, iRow, sTmpL);
+}
+
+TGraphicsColor Tprx448Core::CellFg(int32_t col, int32_t row) const {
+  return InTables(col, row) ? clFgG[col][row] : overflowColours_.Get(col, row).first;
+}
+
+TGraphicsColor Tprx448Core::CellBg(int32_t col, int32_t row) const {
+  return InTables(col, row) ? clBgG[col][row] : overflowColours_.Get(col, row).second;
+}
+
+void Tprx448Core::CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow) {
+  if (sgData.CellText(bCol, iRow).size() <= bLen) {
+    SetCellFgBg(bCol, iRow, kClFgOK, kClBgOK);
+  } else {
+    SetCellFgBg(bCol, iRow, kClFgBad, kClBgBad);
+  }
+}
+
+void Tprx448Core::CheckOneCellDataInList(uint8_t bCol, int32_t iRow) {
+  bool good = false;
+  const std::string_view text = sgData.CellText(bCol, iRow);
+  for (std::string_view accepted : kAcceptedValues) {
+    if (text == accepted) good = true;
+  }
+  if (good) {
+    SetCellFgBg(bCol, iRow, kClFgOK, kClBgOK);
+  } else {
+    SetCellFgBg(bCol, iRow, kClFgBad, kClBgBad);
+  }
+}
+
+void Tprx448Core::CheckDataLength(uint8_t bCol, uint8_t bLen) {
+  const int32_t rows = sgData.RowCount();
+  for (int32_t row = 0; row < rows; ++row) CheckOneCellDataLength(bLen, bCol, row);
+}
+
+void Tprx448Core::CheckDataInList(uint8_t bCol) {
+  const int32_t rows = sgData.RowCount();
+  for (int32_t row = 0; row < rows; ++row) CheckOneCellDataInList(bCol, row);
+}
+
+void Tprx448Core::RecheckEditedCell(int32_t aCol, int32_t aRow) {
+  if (aCol == bLengthTestedInWhichCol) CheckOneCellDataLength(bLengthLimitInTestedColumn, static_cast<uint8_t>(aCol), aRow);
+  if (aCol == bInListTestedColumn) CheckOneCellDataInList(static_cast<uint8_t>(aCol), aRow);
+}
+
+void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32_t iRow, bool boTrimFields) {
+  LineFields fields;
+  const int count = SplitFields(sRawData, boTrimFields, fields);
+  for (uint8_t bColIndexL = 0; bColIndexL < count; ++bColIndexL) {
+    sgLocal.SetCells(bColIndexL, iRow, fields[bColIndexL]);
+  }
+}
+
+void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
+  std::string bytes = ReadWholeFile(sFileName);
+
+  // A line with more fields than the loaded grid has columns would stop the
+  // load half way; find it before the grid is touched, so it stays as it was.
+  int32_t lineCount = 0;
+  LineCursor cursor(bytes);
+  std::string_view line;
+  while (cursor.Next(line)) {
+    if (CountFields(line, kLoadedColCount + 1) > kLoadedColCount) ThrowOutOfRange(kLoadedColCount, lineCount);
+    ++lineCount;
+  }
+
+  sgData.SetRowCount(lineCount);
+  sgData.SetColCount(kLoadedColCount);
+  sgData.FillFromLines(std::move(bytes));
+}
+
+void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
+  std::string text;
+  const int32_t rows = sgData.RowCount();
+  const int32_t cols = sgData.ColCount();
+  std::vector<std::string_view> cells(static_cast<size_t>(cols));
+  for (int32_t row = 0; row < rows; ++row) {
+    for (int32_t col = 0; col < cols; ++col) cells[static_cast<size_t>(col)] = sgData.CellText(col, row);
+    AppendRowLine(text, cells);
+    text += "\r\n";
+  }
+  WriteFileReplacing(sFileName, text);
+  if (messages_) {
+    messages_->ShowMessage("CSV re-saved, to " + sFileName +
+                           ". (If a file of that name existed previously, it was over-written.");
+  }
+}
+
+}  // namespace griddata

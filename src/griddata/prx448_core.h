@@ -1,0 +1,66 @@
+#pragma once
+// Everything of the main window that is not the GUI: the grid sgData, the
+// colour tables, the rule settings, the two rules, loading and saving. The
+// window class is built on this class and adds the toolkit around it.
+
+#include <cstdint>
+#include <string>
+
+#include "griddata/colour_overflow.h"
+#include "griddata/colours.h"
+#include "griddata/interfaces.h"
+#include "griddata/string_grid.h"
+
+namespace griddata {
+
+inline constexpr const char* kInputFileName = "TestDataPRX448.txt";
+inline constexpr const char* kOutputFileName = "TmpPRX448SavedFile.txt";
+inline constexpr int32_t kLoadedColCount = 7;
+
+class Tprx448Core {
+ public:
+  Tprx448Core();
+  virtual ~Tprx448Core() = default;
+
+  void SetMessages(IMessages* messages) { messages_ = messages; }
+
+  // The data part of window creation: both tables good, then the settings.
+  void InitGridData();
+
+  // Records a cell's colours and has the grid repaint the cell.
+  void SetCellFgBg(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg);
+  // The colours a cell shows, for every cell of the grid.
+  TGraphicsColor CellFg(int32_t col, int32_t row) const;
+  TGraphicsColor CellBg(int32_t col, int32_t row) const;
+
+  void CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow);
+  void CheckOneCellDataInList(uint8_t bCol, int32_t iRow);
+  void CheckDataLength(uint8_t bCol, uint8_t bLen);
+  void CheckDataInList(uint8_t bCol);
+  // The re-check of one edited cell: the length rule, then the list rule.
+  void RecheckEditedCell(int32_t aCol, int32_t aRow);
+
+  // Splits one line into row iRow of sgLocal: field k into column k, at most
+  // nine fields. The line is taken by value; the caller's copy is unchanged.
+  void StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32_t iRow, bool boTrimFields);
+
+  void LoadFileToStringGrid(const std::string& sFileName);
+  void SaveStringGrid(const std::string& sFileName);
+
+  StringGrid sgData{3, 10};
+  TGraphicsColor clFgG[kGridMaxXIndex + 1][kGridMaxYIndex + 1]{};
+  TGraphicsColor clBgG[kGridMaxXIndex + 1][kGridMaxYIndex + 1]{};
+  uint8_t bLengthLimitInTestedColumn = 0;
+  uint8_t bLengthTestedInWhichCol = 0;
+  uint8_t bInListTestedColumn = 0;
+
+ private:
+  static bool InTables(int32_t col, int32_t row) {
+    return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;
+  }
+  // Cells beyond the tables; a cell no check has reached reads good.
+  ColourOverflow overflowColours_;
+  IMessages* messages_ = nullptr;
+};
+
+}  // namespace griddata

@@ -1,0 +1,275 @@
+#include "griddata/string_grid.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "griddata/file_format.h"
+#include "griddata/grid_error.h"
+
+namespace griddata {
+
+const char StringGrid::kWideRowTag = 0;
+
+namespace {
+
+// A stored text ends before its first NUL byte.
+std::string_view CutAtNul(std::string_view text) {
+  const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
+  return nul ? text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data())) : text;
+}
+
+bool IsPrintableAscii(std::string_view text) {
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b > 126) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+StringGrid::StringGrid(int32_t colCount, int32_t rowCount) { Resize(colCount, rowCount); }
+
+void StringGrid::CheckRange(int32_t col, int32_t row) const {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) ThrowOutOfRange(col, row);
+}
+
+std::string_view StringGrid::TextAt(int32_t col, int32_t row) const {
+  if (IsRowWide(row)) return wideRows_.at(row)[static_cast<size_t>(col)].text;
+  const CellRef& ref = Ref(col, row);
+  if (ref.length == kUnwritten) return {};
+  return std::string_view(rowBase_[static_cast<size_t>(row)] + ref.start, ref.length);
+}
+
+bool StringGrid::IsWritten(int32_t col, int32_t row) const {
+  CheckRange(col, row);
+  if (IsRowWide(row)) return wideRows_.at(row)[static_cast<size_t>(col)].written;
+  return Ref(col, row).length != kUnwritten;
+}
+
+std::string StringGrid::Cells(int32_t col, int32_t row) const {
+  CheckRange(col, row);
+  return std::string(TextAt(col, row));
+}
+
+std::string_view StringGrid::CellText(int32_t col, int32_t row) const {
+  CheckRange(col, row);
+  return TextAt(col, row);
+}
+
+void StringGrid::SetCells(int32_t col, int32_t row, std::string_view text) { WriteCell(col, row, text, true); }
+
+void StringGrid::StoreEditorText(int32_t col, int32_t row, std::string_view text) {
+  WriteCell(col, row, text, false);
+}
+
+void StringGrid::WriteCell(int32_t col, int32_t row, std::string_view text, bool reloadEditor) {
+  CheckRange(col, row);
+  const bool wasWritten = IsWritten(col, row);
+  if (!wasWritten && text.empty()) return;
+  const std::string_view stored = CutAtNul(text);
+  // Rewriting the same text changes nothing in store; the editor reload and
+  // the repaint still follow, as for any write.
+  if (!wasWritten || TextAt(col, row) != stored) {
+    if (IsRowWide(row)) {
+      WideCell& cell = wideRows_.at(row)[static_cast<size_t>(col)];
+      cell.text.assign(stored);
+      cell.written = true;
+    } else {
+      std::vector<std::string_view> texts(static_cast<size_t>(colCount_));
+      std::vector<bool> written(static_cast<size_t>(colCount_));
+      for (int32_t c = 0; c < colCount_; ++c) {
+        texts[static_cast<size_t>(c)] = c == col ? stored : TextAt(c, row);
+        written[static_cast<size_t>(c)] = c == col || Ref(c, row).length != kUnwritten;
+      }
+      StoreRow(row, texts, written, arena_);
+    }
+  }
+  if (view_ == nullptr) return;
+  if (reloadEditor && view_->EditorIsOpenOn(col, row)) view_->ReloadEditor();
+  view_->RepaintCell(col, row);
+}
+
+void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& texts, const std::vector<bool>& written,
+                          TextArena& arena) {
+  size_t total = 0;
+  for (std::string_view t : texts) total += t.size();
+  if (total > kMaxRowSpan) {
+    WideRow wide(texts.size());
+    for (size_t c = 0; c < texts.size(); ++c) wide[c] = WideCell{std::string(texts[c]), written[c]};
+    wideRows_[row] = std::move(wide);
+    rowBase_[static_cast<size_t>(row)] = &kWideRowTag;
+    return;
+  }
+  char* base = arena.Allocate(total);
+  size_t offset = 0;
+  for (size_t c = 0; c < texts.size(); ++c) {
+    if (!texts[c].empty()) std::memcpy(base + offset, texts[c].data(), texts[c].size());
+    Ref(static_cast<int32_t>(c), row) = written[c] ? CellRef{static_cast<uint16_t>(offset), static_cast<uint16_t>(texts[c].size())}
+                                                   : CellRef{0, kUnwritten};
+    offset += texts[c].size();
+  }
+  const bool wasWide = IsRowWide(row);
+  rowBase_[static_cast<size_t>(row)] = base;
+  if (wasWide) wideRows_.erase(row);
+}
+
+std::vector<std::string> StringGrid::Rows(int32_t row) const {
+  if (row < 0 || row >= rowCount_) ThrowOutOfRange(0, row);
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<size_t>(colCount_));
+  for (int32_t c = 0; c < colCount_; ++c) texts.emplace_back(TextAt(c, row));
+  return texts;
+}
+
+void StringGrid::Resize(int32_t cols, int32_t rows) {
+  const CellRef unwritten{0, kUnwritten};
+  if (cols == colCount_) {
+    cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
+  } else {
+    std::vector<CellRef> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
+    const int32_t keepCols = std::min(cols, colCount_);
+    const int32_t keepRows = std::min(rows, rowCount_);
+    for (int32_t r = 0; r < keepRows; ++r) {
+      std::copy_n(&cells_[static_cast<size_t>(r) * static_cast<size_t>(colCount_)], keepCols,
+                  &cells[static_cast<size_t>(r) * static_cast<size_t>(cols)]);
+    }
+    cells_ = std::move(cells);
+    for (auto& [r, wide] : wideRows_) wide.resize(static_cast<size_t>(cols));
+  }
+  rowBase_.resize(static_cast<size_t>(rows), nullptr);
+  std::erase_if(wideRows_, [rows](const auto& entry) { return entry.first >= rows; });
+  colWidths_.resize(static_cast<size_t>(cols), DefaultColWidth);
+  colCount_ = cols;
+  rowCount_ = rows;
+}
+
+void StringGrid::Clear() {
+  sizeRemembered_ = true;
+  rememberedCols_ = colCount_;
+  rememberedRows_ = rowCount_;
+  wideRows_.clear();
+  Resize(0, 0);
+  arena_.Clear();
+}
+
+void StringGrid::SetRowCount(int32_t n) {
+  if (n == rowCount_) return;
+  if (n <= 0) {
+    Clear();
+  } else if (rowCount_ == 0 && colCount_ == 0) {
+    Resize(sizeRemembered_ && rememberedCols_ > 0 ? rememberedCols_ : 1, n);
+  } else {
+    Resize(colCount_, n);
+  }
+  if (view_) view_->RepaintAll();
+}
+
+void StringGrid::SetColCount(int32_t n) {
+  if (n == colCount_) return;
+  if (n <= 0) {
+    Clear();
+  } else {
+    if (rowCount_ == 0 && colCount_ == 0) {
+      Resize(n, sizeRemembered_ && rememberedRows_ > 0 ? rememberedRows_ : 1);
+    } else {
+      Resize(n, rowCount_);
+    }
+    sizeRemembered_ = false;
+  }
+  if (view_) view_->RepaintAll();
+}
+
+void StringGrid::AutoSizeColumns() {
+  std::array<int32_t, 128> advances{};
+  const bool asciiFast = measure_ != nullptr && measure_->AsciiAdvances(advances);
+  int32_t widestAdvance = 0;
+  for (int32_t a : advances) widestAdvance = std::max(widestAdvance, a);
+  // Each distinct text that needs the slow measure is measured once.
+  std::unordered_map<std::string_view, int32_t> measured;
+
+  for (int32_t c = 0; c < colCount_; ++c) {
+    int32_t widest = 0;
+    for (int32_t r = 0; r < rowCount_; ++r) {
+      const std::string_view text = TextAt(c, r);
+      if (text.empty() || measure_ == nullptr) continue;
+      int32_t width;
+      if (asciiFast && IsPrintableAscii(text)) {
+        // No text of this length can be wider than the widest so far: skip it.
+        if (((static_cast<int64_t>(text.size()) * widestAdvance + 32) >> 6) <= widest) continue;
+        int64_t sum = 0;
+        for (char ch : text) sum += advances[static_cast<unsigned char>(ch)];
+        width = static_cast<int32_t>((sum + 32) >> 6);
+      } else {
+        auto [it, inserted] = measured.try_emplace(text, 0);
+        if (inserted) it->second = measure_->TextWidth(text);
+        width = it->second;
+      }
+      widest = std::max(widest, width);
+    }
+    const int32_t newWidth = widest == 0 ? DefaultColWidth : widest + 8;
+    if (newWidth != colWidths_[static_cast<size_t>(c)]) {
+      colWidths_[static_cast<size_t>(c)] = newWidth;
+      if (view_) view_->RepaintFromColumn(c);
+    }
+  }
+}
+
+void StringGrid::FillFromLines(std::string&& bytes) {
+  TextArena fresh;
+  const std::string_view all = fresh.Adopt(std::move(bytes));
+  LineCursor cursor(all);
+  LineFields fields;
+  std::vector<std::string_view> texts(static_cast<size_t>(colCount_));
+  std::vector<bool> written(static_cast<size_t>(colCount_));
+  std::string_view line;
+  int32_t row = 0;
+  for (; row < rowCount_ && cursor.Next(line); ++row) {
+    const int32_t count = std::min<int32_t>(SplitFields(line, true, fields), colCount_);
+    bool keepsText = false;
+    for (int32_t c = count; c < colCount_ && !keepsText; ++c) keepsText = !TextAt(c, row).empty();
+
+    if (!keepsText && line.size() <= kMaxRowSpan) {
+      // The usual case: the row's texts are the line's own bytes.
+      const bool wasWide = IsRowWide(row);
+      for (int32_t c = 0; c < colCount_; ++c) {
+        const bool was = wasWide ? wideRows_.at(row)[static_cast<size_t>(c)].written : Ref(c, row).length != kUnwritten;
+        CellRef& ref = Ref(c, row);
+        if (c < count && (was || !fields[static_cast<size_t>(c)].empty())) {
+          const std::string_view text = CutAtNul(fields[static_cast<size_t>(c)]);
+          ref = CellRef{static_cast<uint16_t>(text.data() - line.data()), static_cast<uint16_t>(text.size())};
+        } else {
+          ref = was ? CellRef{0, 0} : CellRef{0, kUnwritten};
+        }
+      }
+      if (wasWide) wideRows_.erase(row);
+      rowBase_[static_cast<size_t>(row)] = line.data();
+      continue;
+    }
+    for (int32_t c = 0; c < colCount_; ++c) {
+      const auto i = static_cast<size_t>(c);
+      const bool was = IsWritten(c, row);
+      texts[i] = c < count ? CutAtNul(fields[i]) : TextAt(c, row);
+      written[i] = c < count ? was || !fields[i].empty() : was;
+    }
+    StoreRow(row, texts, written, fresh);
+  }
+  // Rows past the text's end must not keep pointing into the old storage.
+  for (; row < rowCount_; ++row) {
+    if (IsRowWide(row)) continue;
+    bool hasText = false;
+    for (int32_t c = 0; c < colCount_; ++c) {
+      const auto i = static_cast<size_t>(c);
+      texts[i] = TextAt(c, row);
+      written[i] = Ref(c, row).length != kUnwritten;
+      hasText = hasText || !texts[i].empty();
+    }
+    if (hasText) StoreRow(row, texts, written, fresh);
+    else rowBase_[static_cast<size_t>(row)] = nullptr;
+  }
+  arena_ = std::move(fresh);
+  if (view_) view_->RepaintAll();
+}
+
+}  // namespace griddata
