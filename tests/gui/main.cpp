@@ -1,10 +1,11 @@
-// One QApplication for every GUI test, on whatever platform the environment
-// names (ctest sets offscreen).
+// One QApplication for every GUI test, on Qt's offscreen platform unless the
+// environment names another.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
