@@ -1,10 +1,29 @@
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 
 #include "prx448u1.h"
 
+namespace {
+
+// The application icon, in every size the program carries.
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const QString file = QStringLiteral(":/icons/prx448-%1.png").arg(size);
+    if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+  }
+  return icon;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  app.setWindowIcon(ApplicationIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("prx448"));
   Tprx448f1 window;
   window.show();
-  return app.exec();
+  app.exec();
+  return 0;
 }

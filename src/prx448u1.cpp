@@ -1,5 +1,112 @@
 #include "prx448u1.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "errorreport.h"
+#include "messagebox.h"
+#include "ui_prx448u1.h"
+
 Tprx448f1* prx448f1 = nullptr;
 
-Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent) { InitGridData(); }
+namespace {
+
+QColor ToQColor(griddata::TGraphicsColor c) {
+  return QColor(griddata::RedOf(c), griddata::GreenOf(c), griddata::BlueOf(c));
+}
+
+}  // namespace
+
+Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Tprx448f1>()) {
+  prx448f1 = this;
+  ui_->setupUi(this);
+  // The stored position; the window description's size is applied by setupUi.
+  move(229, 150);
+  designSize_ = size();
+  gridDesignRect_ = ui_->sgData->geometry();
+  quitDesignRect_ = ui_->buQuit->geometry();
+  ui_->sgData->SetGrid(&sgData);
+  SetMessages(this);
+  FormCreate();
+}
+
+Tprx448f1::~Tprx448f1() {
+  // The grid widget goes first, while the grid model it shows still exists.
+  delete ui_->sgData;
+  if (prx448f1 == this) prx448f1 = nullptr;
+}
+
+void Tprx448f1::ShowMessage(const std::string& text) { prx448::ShowMessageBox(this, text); }
+
+void Tprx448f1::FormCreate() {
+  prx448::RunHandler([] {
+    prx448f1->setWindowTitle(QString::fromUtf8(kWindowCaption));
+    QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+    prx448f1->InitGridData();
+  });
+}
+
+void Tprx448f1::buLoadClick() {
+  prx448::RunHandler([this] {
+    LoadFileToStringGrid(griddata::kInputFileName);
+    sgData.AutoSizeColumns();
+    CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
+    CheckDataInList(bInListTestedColumn);
+  });
+}
+
+void Tprx448f1::buSaveWithNewNameClick() {
+  prx448::RunHandler([this] { SaveStringGrid(griddata::kOutputFileName); });
+}
+
+void Tprx448f1::buResizeColsClick() {
+  prx448::RunHandler([this] {
+    ShowMessage(kResizeNotice);
+    sgData.AutoSizeColumns();
+  });
+}
+
+void Tprx448f1::buAboutClick() {
+  prx448::RunHandler([this] { ShowMessage(kAboutMessage); });
+}
+
+void Tprx448f1::buLinkToWebClickClick() {
+  prx448::RunHandler([] { QGuiApplication::clipboard()->setText(QString::fromUtf8(kTutorialAddress)); });
+}
+
+void Tprx448f1::buQuitClick() {
+  prx448::RunHandler([this] { close(); });
+}
+
+void Tprx448f1::sgDataDrawCell(int aCol, int aRow, const QRect& aRect, int aState) {
+  (void)aState;
+  prx448::RunHandler([&] {
+    const std::string sTmpL = sgData.Cells(aCol, aRow);
+    QPainter& canvas = ui_->sgData->Canvas();
+    canvas.setBrush(ToQColor(CellBg(aCol, aRow)));
+    canvas.fillRect(aRect, canvas.brush());
+    canvas.setPen(ToQColor(CellFg(aCol, aRow)));
+    const QFontMetrics metrics(canvas.font());
+    canvas.drawText(QPoint(aRect.left() + 2, aRect.top() + 2 + metrics.ascent()),
+                    QString::fromUtf8(sTmpL.data(), static_cast<qsizetype>(sTmpL.size())));
+  });
+}
+
+void Tprx448f1::sgDataSetEditText(int aCol, int aRow, const QString& value) {
+  (void)value;
+  prx448::RunHandler([&] { RecheckEditedCell(aCol, aRow); });
+}
+
+void Tprx448f1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int dx = width() - designSize_.width();
+  const int dy = height() - designSize_.height();
+  ui_->sgData->setGeometry(gridDesignRect_.x(), gridDesignRect_.y(), std::max(0, gridDesignRect_.width() + dx),
+                          std::max(0, gridDesignRect_.height() + dy));
+  ui_->buQuit->move(quitDesignRect_.x() + dx, quitDesignRect_.y());
+}

@@ -1,12 +1,62 @@
 #pragma once
+// The main window: the grid, the six command buttons and their handlers. The
+// window's look and event bindings come from prx448u1.ui.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QWidget>
 
+#include "griddata/interfaces.h"
 #include "griddata/prx448_core.h"
+#include <memory>
 
-class Tprx448f1 : public QWidget, public griddata::Tprx448Core {
+// Fixed texts of the window.
+inline constexpr const char* kWindowCaption = "PRX448- Use StringGrid to vett data- ver: 29 Sep 16";
+inline constexpr const char* kApplicationTitle = "PRX448";
+inline constexpr const char* kResizeNotice = "Currently a work in progress. Not central to application.";
+inline constexpr const char* kCollectionAddress = "https://www.wrenfieldnotes.example/";
+inline constexpr const char* kTutorialAddress =
+    "https://www.wrenfieldnotes.example/tutorials/prx448-stringgrid-vetting.htm";
+// Two lines joined by a lone CR.
+inline constexpr const char* kAboutMessage =
+    "This is one of many applications available from https://www.wrenfieldnotes.example/"
+    "\r"
+    "... a collection of desktop programming tutorials.";
+
+namespace Ui {
+class Tprx448f1;
+}
+
+class Tprx448f1 : public QWidget, public griddata::Tprx448Core, public griddata::IMessages {
   Q_OBJECT
  public:
   explicit Tprx448f1(QWidget* parent = nullptr);
+  ~Tprx448f1() override;
+
+  // griddata::IMessages
+  void ShowMessage(const std::string& text) override;
+
+ public slots:
+  void FormCreate();
+  void buLoadClick();
+  void buSaveWithNewNameClick();
+  void buResizeColsClick();
+  void buAboutClick();
+  void buLinkToWebClickClick();
+  void buQuitClick();
+  void sgDataDrawCell(int aCol, int aRow, const QRect& aRect, int aState);
+  void sgDataSetEditText(int aCol, int aRow, const QString& value);
+
+ protected:
+  // The anchors: the grid follows all four edges, buQuit the top right.
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::Tprx448f1> ui_;
+  QSize designSize_;
+  QRect gridDesignRect_;
+  QRect quitDesignRect_;
 };
 
 extern Tprx448f1* prx448f1;

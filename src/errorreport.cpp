@@ -1,0 +1,47 @@
+#include "errorreport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+
+#include "messagebox.h"
+
+namespace prx448 {
+
+namespace {
+// Set while a report is open: its own event loop may run further handlers.
+bool reportOpen = false;
+}  // namespace
+
+std::string ErrorReportText(const std::string& message) {
+  std::string text = message;
+  if (!text.empty() && text.back() != '.') text += '.';
+  text += "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
+  return text;
+}
+
+void KillProgram() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+void ShowErrorReport(const std::string& message) {
+  if (reportOpen) KillProgram();
+  reportOpen = true;
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(ApplicationTitle());
+  box.setIcon(QMessageBox::Critical);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(DisplayText(ErrorReportText(message)));
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(cancel);
+  box.exec();
+  reportOpen = false;
+  if (box.clickedButton() != ok) KillProgram();
+}
+
+}  // namespace prx448
