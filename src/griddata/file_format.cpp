@@ -66,7 +66,8 @@ int SplitFields(std::string_view line, bool trimFields, LineFields& fields) {
     if (comma == std::string_view::npos) {
       field = line.substr(pos);
       // The sentinel as the whole last field stands for an empty field.
-      if (field == kEndOfLineSentinel) field = {};
+      // The view stays inside the line, so its position can still be taken.
+      if (field == kEndOfLineSentinel) field = field.substr(0, 0);
       fields[count++] = trimFields ? TrimField(field) : field;
       break;
     }

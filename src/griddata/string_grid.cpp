@@ -38,7 +38,8 @@ void StringGrid::CheckRange(int32_t col, int32_t row) const {
 std::string_view StringGrid::TextAt(int32_t col, int32_t row) const {
   if (IsRowWide(row)) return wideRows_.at(row)[static_cast<size_t>(col)].text;
   const CellRef& ref = Ref(col, row);
-  if (ref.length == kUnwritten) return {};
+  // An empty text may have no bytes behind its row at all.
+  if (ref.length == kUnwritten || ref.length == 0) return {};
   return std::string_view(rowBase_[static_cast<size_t>(row)] + ref.start, ref.length);
 }
 
@@ -179,6 +180,11 @@ void StringGrid::SetColCount(int32_t n) {
     sizeRemembered_ = false;
   }
   if (view_) view_->RepaintAll();
+}
+
+int32_t StringGrid::ColWidths(int32_t col) const {
+  if (col < 0 || col >= colCount_) ThrowOutOfRange(col, 0);
+  return colWidths_[static_cast<size_t>(col)];
 }
 
 void StringGrid::AutoSizeColumns() {

@@ -47,7 +47,8 @@ class StringGrid {
 
   std::vector<std::string> Rows(int32_t row) const;
 
-  int32_t ColWidths(int32_t col) const { return colWidths_.at(static_cast<size_t>(col)); }
+  // Fails with the out-of-range error (as row 0) outside the columns.
+  int32_t ColWidths(int32_t col) const;
   void AutoSizeColumns();
 
   // Writes line i of `bytes` into row i, for every line, as splitting each
