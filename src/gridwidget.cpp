@@ -1,24 +1,662 @@
 #include "gridwidget.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 
-// Placeholder until the real grid widget lands.
-GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent) {}
-GridWidget::~GridWidget() = default;
+#include "gridfont.h"
+
+namespace {
+
+const QColor kGridLineColour(0xC0, 0xC0, 0xC0);
+const QColor kFocusFrameColour(0xFF, 0x00, 0x00);
+constexpr int kHorizontalStep = 20;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
+
+}  // namespace
+
+GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  viewport()->setBackgroundRole(QPalette::Base);
+
+  editor_ = new QLineEdit(viewport());
+  editor_->setObjectName(QStringLiteral("cellEditor"));
+  editor_->setFrame(false);
+  editor_->hide();
+  editor_->installEventFilter(this);
+  connect(editor_, &QLineEdit::textChanged, this, &GridWidget::EditorTextChanged);
+
+  UpdateFont();
+}
+
+GridWidget::~GridWidget() {
+  // Nothing may reach the window's handlers while the children go down.
+  editor_->removeEventFilter(this);
+  disconnect(editor_, nullptr, this, nullptr);
+}
 
 void GridWidget::SetGrid(griddata::StringGrid* grid) {
+  if (editing_) {
+    editing_ = false;
+    editor_->hide();
+  }
+  if (grid_ != nullptr && grid_ != grid) {
+    grid_->SetView(nullptr);
+    grid_->SetTextMeasure(nullptr);
+  }
   grid_ = grid;
-  grid_->SetView(this);
-  grid_->SetTextMeasure(this);
+  if (grid_ != nullptr) {
+    grid_->SetView(this);
+    grid_->SetTextMeasure(this);
+  }
+  curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
+  RepaintAll();
 }
 
-void GridWidget::RepaintCell(int32_t, int32_t) { viewport()->update(); }
-void GridWidget::RepaintAll() { viewport()->update(); }
-void GridWidget::RepaintFromColumn(int32_t) { viewport()->update(); }
-bool GridWidget::EditorIsOpenOn(int32_t, int32_t) const { return false; }
-void GridWidget::ReloadEditor() {}
-int32_t GridWidget::TextWidth(std::string_view utf8) {
-  return fontMetrics().horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+void GridWidget::TextOut(int x, int y, const QString& text) { canvas_->drawText(QPoint(x, y + ascent_), text); }
+
+// ---------------------------------------------------------------- geometry
+
+void GridWidget::UpdateFont() {
+  gridFont_ = MakeGridFont(font());
+  const QFontMetrics metrics(gridFont_);
+  ascent_ = metrics.ascent();
+  rowHeight_ = metrics.height() + 7;
+  measure_ = std::make_unique<GridFontMeasure>(gridFont_);
+  editor_->setFont(gridFont_);
+  UpdateScrollBars();
+  viewport()->update();
 }
 
-void GridWidget::paintEvent(QPaintEvent*) {}
+bool GridWidget::HasCells() const { return grid_ != nullptr && grid_->ColCount() > 0 && grid_->RowCount() > 0; }
+
+int64_t GridWidget::TotalWidth() const {
+  if (grid_ == nullptr) return 0;
+  int64_t w = 0;
+  for (int c = 0; c < grid_->ColCount(); ++c) w += grid_->ColWidths(c);
+  return w;
+}
+
+int64_t GridWidget::TotalHeight() const {
+  return grid_ == nullptr ? 0 : static_cast<int64_t>(grid_->RowCount()) * rowHeight_;
+}
+
+int GridWidget::ColLeft(int col) const {
+  int64_t x = 0;
+  for (int c = 0; c < col; ++c) x += grid_->ColWidths(c);
+  return ClampToInt(x);
+}
+
+QRect GridWidget::CellRect(int col, int row) const {
+  if (grid_ == nullptr || col < 0 || col >= grid_->ColCount() || row < 0 || row >= grid_->RowCount()) return {};
+  const int64_t x = static_cast<int64_t>(ColLeft(col)) - horizontalScrollBar()->value();
+  const int64_t y = static_cast<int64_t>(row) * rowHeight_ - verticalScrollBar()->value();
+  return QRect(ClampToInt(x), ClampToInt(y), grid_->ColWidths(col), rowHeight_);
+}
+
+bool GridWidget::CellAt(const QPoint& pos, int& col, int& row) const {
+  if (!HasCells() || pos.x() < 0 || pos.y() < 0) return false;
+  const int64_t y = static_cast<int64_t>(pos.y()) + verticalScrollBar()->value();
+  const int64_t r = y / rowHeight_;
+  if (r >= grid_->RowCount()) return false;
+  int64_t x = static_cast<int64_t>(pos.x()) + horizontalScrollBar()->value();
+  for (int c = 0; c < grid_->ColCount(); ++c) {
+    x -= grid_->ColWidths(c);
+    if (x < 0) {
+      col = c;
+      row = static_cast<int>(r);
+      return true;
+    }
+  }
+  return false;
+}
+
+int GridWidget::PageRows() const { return std::max(1, viewport()->height() / std::max(1, rowHeight_)); }
+
+void GridWidget::UpdateScrollBars() {
+  const QSize view = viewport()->size();
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  h->setSingleStep(kHorizontalStep);
+  h->setPageStep(std::max(1, view.width()));
+  h->setRange(0, ClampToInt(std::max<int64_t>(0, TotalWidth() - view.width())));
+  v->setSingleStep(std::max(1, rowHeight_));
+  v->setPageStep(std::max(1, view.height()));
+  v->setRange(0, ClampToInt(std::max<int64_t>(0, TotalHeight() - view.height())));
+}
+
+void GridWidget::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void GridWidget::scrollContentsBy(int dx, int dy) {
+  // Moves the open editor along with its cell.
+  viewport()->scroll(dx, dy);
+}
+
+void GridWidget::ScrollToCell(int col, int row) {
+  const QRect rect = CellRect(col, row);
+  if (rect.isNull()) return;
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  const int vw = viewport()->width();
+  const int vh = viewport()->height();
+  if (rect.left() < 0) {
+    h->setValue(h->value() + rect.left());
+  } else if (rect.left() + rect.width() > vw) {
+    h->setValue(h->value() + std::min(rect.left(), rect.left() + rect.width() - vw));
+  }
+  if (rect.top() < 0) {
+    v->setValue(v->value() + rect.top());
+  } else if (rect.top() + rect.height() > vh) {
+    v->setValue(v->value() + std::min(rect.top(), rect.top() + rect.height() - vh));
+  }
+}
+
+// ---------------------------------------------------------------- view requests
+
+void GridWidget::RepaintCell(int32_t col, int32_t row) {
+  const QRect rect = CellRect(col, row);
+  if (rect.isNull() || !rect.intersects(viewport()->rect())) return;
+  viewport()->update(rect);
+}
+
+void GridWidget::RepaintAll() {
+  ClampCurrent();
+  UpdateScrollBars();
+  if (editing_) editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1));
+  viewport()->update();
+}
+
+void GridWidget::RepaintFromColumn(int32_t col) {
+  UpdateScrollBars();
+  if (editing_) editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1));
+  if (grid_ == nullptr || col < 0 || col >= grid_->ColCount()) return;
+  const int x = ColLeft(col) - horizontalScrollBar()->value();
+  const QRect rest(x, 0, viewport()->width() - x, viewport()->height());
+  if (rest.isValid()) viewport()->update(rest);
+}
+
+bool GridWidget::EditorIsOpenOn(int32_t col, int32_t row) const {
+  return editing_ && col == curCol_ && row == curRow_;
+}
+
+void GridWidget::ReloadEditor() {
+  if (!editing_ || grid_ == nullptr) return;
+  reloading_ = true;
+  editor_->setText(FromUtf8(grid_->CellText(curCol_, curRow_)));  // caret at the end, nothing selected
+  reloading_ = false;
+}
+
+int32_t GridWidget::TextWidth(std::string_view utf8) { return measure_->TextWidth(utf8); }
+
+bool GridWidget::AsciiAdvances(std::array<int32_t, 128>& advances64) { return measure_->AsciiAdvances(advances64); }
+
+// ---------------------------------------------------------------- painting
+
+void GridWidget::paintEvent(QPaintEvent* event) {
+  QPainter p(viewport());
+  const QColor gridColour = palette().color(QPalette::Base);
+  const QRect view = viewport()->rect();
+  const int64_t hOff = horizontalScrollBar()->value();
+  const int64_t vOff = verticalScrollBar()->value();
+  const int cellsRight = ClampToInt(TotalWidth() - hOff);
+  const int cellsBottom = ClampToInt(TotalHeight() - vOff);
+
+  // 1. The area right of the last column and below the last row.
+  if (cellsRight < view.width()) p.fillRect(QRect(cellsRight, 0, view.width() - cellsRight, view.height()), gridColour);
+  if (cellsBottom < view.height()) {
+    p.fillRect(QRect(0, cellsBottom, view.width(), view.height() - cellsBottom), gridColour);
+  }
+  if (!HasCells()) return;
+
+  // 2. The cells in view that meet the area to repaint, row by row. Rows all
+  // have the same height, so the rows in view follow from the offset alone.
+  const QRegion& region = event->region();
+  const QRect bounds = region.boundingRect() & view;
+  if (bounds.isEmpty()) return;
+  const int64_t firstRow = (vOff + bounds.top()) / rowHeight_;
+  const int64_t lastRow = std::min<int64_t>(grid_->RowCount() - 1, (vOff + bounds.bottom()) / rowHeight_);
+
+  struct Column {
+    int col;
+    int x;
+    int width;
+  };
+  std::vector<Column> columns;
+  int64_t x = -hOff;
+  for (int c = 0; c < grid_->ColCount() && x <= bounds.right(); ++c) {
+    const int w = grid_->ColWidths(c);
+    if (w > 0 && x + w > bounds.left()) columns.push_back({c, static_cast<int>(x), w});
+    x += w;
+  }
+
+  const bool frame = hasFocus() && !editing_;
+  canvas_ = &p;
+  for (int64_t r = firstRow; r <= lastRow; ++r) {
+    const int row = static_cast<int>(r);
+    const int y = static_cast<int>(r * rowHeight_ - vOff);
+    for (const Column& column : columns) {
+      const QRect rect(column.x, y, column.width, rowHeight_);
+      if (region.intersects(rect)) PaintCell(p, column.col, row, rect);
+    }
+    if (frame && row == curRow_) {
+      const QRect rect = CellRect(curCol_, curRow_);
+      if (rect.intersects(bounds)) PaintFocusFrame(p, rect);
+    }
+  }
+  canvas_ = nullptr;
+}
+
+void GridWidget::PaintCell(QPainter& p, int col, int row, const QRect& rect) {
+  const QRect block = Selection();
+  int state = 0;
+  if (col == curCol_ && row == curRow_) {
+    state = gdSelected | gdFocused;
+  } else if (block.contains(col, row)) {
+    state = gdSelected;
+  }
+
+  p.save();
+  p.setClipRect(rect);
+  // Preparation and the default look: the handler paints over all of it.
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setFont(gridFont_);
+  const bool selected = state == gdSelected;
+  const QColor brush = palette().color(selected ? QPalette::Highlight : QPalette::Base);
+  p.setBrush(brush);
+  p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+  p.fillRect(rect, brush);
+  TextOut(rect.left() + 2, rect.top() + 2, FromUtf8(grid_->CellText(col, row)));
+
+  emit drawCell(col, row, rect, state);
+
+  // Grid lines along the last pixel row, then the last pixel column.
+  p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGridLineColour);
+  p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), kGridLineColour);
+  p.restore();
+}
+
+void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
+  // Dotted: every other pixel, along the top row and left column and the row
+  // and column just inside the grid lines.
+  const int left = rect.left();
+  const int top = rect.top();
+  const int right = rect.right() - 1;
+  const int bottom = rect.bottom() - 1;
+  for (int x = left; x <= right; x += 2) {
+    p.fillRect(QRect(x, top, 1, 1), kFocusFrameColour);
+    p.fillRect(QRect(x, bottom, 1, 1), kFocusFrameColour);
+  }
+  for (int y = top; y <= bottom; y += 2) {
+    p.fillRect(QRect(left, y, 1, 1), kFocusFrameColour);
+    p.fillRect(QRect(right, y, 1, 1), kFocusFrameColour);
+  }
+}
+
+void GridWidget::UpdateCurrentCellRect() { RepaintCell(curCol_, curRow_); }
+
+void GridWidget::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  UpdateCurrentCellRect();
+}
+
+void GridWidget::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  UpdateCurrentCellRect();
+}
+
+void GridWidget::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) UpdateFont();
+  if (event->type() == QEvent::PaletteChange) viewport()->update();
+}
+
+// ---------------------------------------------------------------- current cell and block
+
+QRect GridWidget::Selection() const {
+  return QRect(QPoint(std::min(curCol_, anchorCol_), std::min(curRow_, anchorRow_)),
+               QPoint(std::max(curCol_, anchorCol_), std::max(curRow_, anchorRow_)));
+}
+
+void GridWidget::ClampCurrent() {
+  if (!HasCells()) {
+    if (editing_) {
+      editing_ = false;
+      editor_->hide();
+    }
+    curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
+    return;
+  }
+  const int lastCol = grid_->ColCount() - 1;
+  const int lastRow = grid_->RowCount() - 1;
+  curCol_ = std::clamp(curCol_, 0, lastCol);
+  curRow_ = std::clamp(curRow_, 0, lastRow);
+  anchorCol_ = std::clamp(anchorCol_, 0, lastCol);
+  anchorRow_ = std::clamp(anchorRow_, 0, lastRow);
+}
+
+void GridWidget::MoveCurrent(int col, int row, bool extend) {
+  if (!HasCells()) return;
+  col = std::clamp(col, 0, grid_->ColCount() - 1);
+  row = std::clamp(row, 0, grid_->RowCount() - 1);
+  if (col != curCol_ || row != curRow_) {
+    UpdateCurrentCellRect();
+    curCol_ = col;
+    curRow_ = row;
+  }
+  if (!extend) {
+    anchorCol_ = col;
+    anchorRow_ = row;
+  }
+  ScrollToCell(curCol_, curRow_);
+  UpdateCurrentCellRect();
+}
+
+void GridWidget::SetCurrentCell(int col, int row) {
+  if (editing_) CloseEdit(Move::None, true);
+  MoveCurrent(col, row, false);
+}
+
+// ---------------------------------------------------------------- editing
+
+bool GridWidget::OpenEdit() {
+  if (!HasCells() || editing_) return false;
+  editing_ = true;
+  ScrollToCell(curCol_, curRow_);
+  editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1));
+  reloading_ = true;  // setting the text of the hidden editor is no edit
+  editor_->setText(FromUtf8(grid_->CellText(curCol_, curRow_)));
+  reloading_ = false;
+  editor_->show();
+  editor_->setFocus(Qt::OtherFocusReason);
+  editor_->selectAll();
+  UpdateCurrentCellRect();
+  return true;
+}
+
+void GridWidget::EditorTextChanged(const QString& text) {
+  if (reloading_ || !editing_ || grid_ == nullptr) return;
+  const QByteArray utf8 = text.toUtf8();
+  const std::string_view typed(utf8.constData(), static_cast<size_t>(utf8.size()));
+  if (grid_->CellText(curCol_, curRow_) != typed) grid_->StoreEditorText(curCol_, curRow_, typed);
+  emit setEditText(curCol_, curRow_, text);
+}
+
+void GridWidget::CloseEdit(Move move, bool takeFocus) {
+  if (!editing_ || closing_ || grid_ == nullptr) return;
+  closing_ = true;
+  emit setEditText(curCol_, curRow_, editor_->text());
+  editing_ = false;
+  // Focus first, so that hiding the focused editor does not pass the focus on.
+  if (takeFocus) setFocus(Qt::OtherFocusReason);
+  editor_->hide();
+  closing_ = false;
+
+  int col = curCol_;
+  int row = curRow_;
+  switch (move) {
+    case Move::None: break;
+    case Move::Left: --col; break;
+    case Move::Right: ++col; break;
+    case Move::Up: --row; break;
+    case Move::Down: ++row; break;
+    case Move::PageUp: row -= PageRows(); break;
+    case Move::PageDown: row += PageRows(); break;
+  }
+  MoveCurrent(col, row, false);
+}
+
+bool GridWidget::EditorKey(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const bool shift = mods & Qt::ShiftModifier;
+  const int length = static_cast<int>(editor_->text().size());
+  const bool wholeSelected = editor_->hasSelectedText() && editor_->selectionLength() == length;
+  const bool noSelection = !editor_->hasSelectedText();
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: CloseEdit(shift ? Move::Left : Move::Right, true); return true;
+    case Qt::Key_Up: CloseEdit(Move::Up, true); return true;
+    case Qt::Key_Down: CloseEdit(Move::Down, true); return true;
+    case Qt::Key_PageUp: CloseEdit(Move::PageUp, true); return true;
+    case Qt::Key_PageDown: CloseEdit(Move::PageDown, true); return true;
+    case Qt::Key_Left:
+      if (mods == Qt::NoModifier && (wholeSelected || (noSelection && editor_->cursorPosition() == 0))) {
+        CloseEdit(Move::Left, true);
+        return true;
+      }
+      return false;
+    case Qt::Key_Right:
+      if (mods == Qt::NoModifier && (wholeSelected || (noSelection && editor_->cursorPosition() == length))) {
+        CloseEdit(Move::Right, true);
+        return true;
+      }
+      return false;
+    case Qt::Key_F2:
+      if (wholeSelected) {
+        editor_->deselect();
+        editor_->setCursorPosition(length);
+      }
+      return true;
+    case Qt::Key_Escape: return true;  // neither closes nor restores
+    default: return false;
+  }
+}
+
+bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_ && editing_) {
+    if (event->type() == QEvent::KeyPress) {
+      if (EditorKey(static_cast<QKeyEvent*>(event))) return true;
+    } else if (event->type() == QEvent::ShortcutOverride) {
+      // Keys the editor acts on itself come to it, not to a window shortcut.
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Escape || key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusOut && !closing_) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      // Another window or a popup (the editor's own menu) does not end the edit.
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == this) clickClosedEdit_ = true;
+        CloseEdit(Move::None, false);
+      }
+    }
+  }
+  return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- keys and mouse
+
+void GridWidget::keyPressEvent(QKeyEvent* event) {
+  clickClosedEdit_ = false;
+  if (!HasCells() || editing_) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    CopySelection();
+    return;
+  }
+  if (event->matches(QKeySequence::Cut)) {
+    CutSelection();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    PasteClipboard();
+    return;
+  }
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const bool shift = mods & Qt::ShiftModifier;
+  const bool ctrl = mods & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_Left: MoveCurrent(curCol_ - 1, curRow_, shift); return;
+    case Qt::Key_Right: MoveCurrent(curCol_ + 1, curRow_, shift); return;
+    case Qt::Key_Up: MoveCurrent(curCol_, curRow_ - 1, shift); return;
+    case Qt::Key_Down: MoveCurrent(curCol_, curRow_ + 1, shift); return;
+    case Qt::Key_PageUp: MoveCurrent(curCol_, curRow_ - PageRows(), shift); return;
+    case Qt::Key_PageDown: MoveCurrent(curCol_, curRow_ + PageRows(), shift); return;
+    case Qt::Key_Home: MoveCurrent(0, ctrl ? 0 : curRow_, shift); return;
+    case Qt::Key_End:
+      MoveCurrent(grid_->ColCount() - 1, ctrl ? grid_->RowCount() - 1 : curRow_, shift);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2: OpenEdit(); return;
+    case Qt::Key_Backspace:
+      if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // deletes the selected text
+      return;
+    case Qt::Key_Delete: return;
+    default: break;
+  }
+  const QString text = event->text();
+  const bool commandKey = (mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+                          !(mods & Qt::AltModifier);  // Ctrl+Alt is AltGr on some systems
+  if (!text.isEmpty() && !commandKey && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127) {
+    if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // replaces the selected text
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void GridWidget::mousePressEvent(QMouseEvent* event) {
+  clickOpensEdit_ = false;
+  const bool closedByThisClick = clickClosedEdit_;
+  clickClosedEdit_ = false;
+  int col = 0;
+  int row = 0;
+  if (event->button() != Qt::LeftButton || !CellAt(event->position().toPoint(), col, row)) {
+    QAbstractScrollArea::mousePressEvent(event);
+    return;
+  }
+  if (editing_) {
+    CloseEdit(Move::None, true);
+    MoveCurrent(col, row, false);
+    return;
+  }
+  if (closedByThisClick) {
+    MoveCurrent(col, row, false);
+    return;
+  }
+  if (event->modifiers() & Qt::ShiftModifier) {
+    MoveCurrent(col, row, true);
+    return;
+  }
+  clickOpensEdit_ = col == curCol_ && row == curRow_;
+  MoveCurrent(col, row, false);
+  dragging_ = true;
+}
+
+void GridWidget::mouseMoveEvent(QMouseEvent* event) {
+  int col = 0;
+  int row = 0;
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton) || editing_ ||
+      !CellAt(event->position().toPoint(), col, row)) {
+    QAbstractScrollArea::mouseMoveEvent(event);
+    return;
+  }
+  if (col != curCol_ || row != curRow_) {
+    clickOpensEdit_ = false;
+    MoveCurrent(col, row, true);
+  }
+}
+
+void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_ = false;
+  int col = 0;
+  int row = 0;
+  const bool opens = clickOpensEdit_ && event->button() == Qt::LeftButton &&
+                     CellAt(event->position().toPoint(), col, row) && col == curCol_ && row == curRow_;
+  clickOpensEdit_ = false;
+  if (opens) {
+    OpenEdit();
+    return;
+  }
+  QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void GridWidget::CopySelection() {
+  const QRect block = Selection();
+  std::string text;
+  for (int row = block.top(); row <= block.bottom(); ++row) {
+    for (int col = block.left(); col <= block.right(); ++col) {
+      if (col > block.left()) text += '\t';
+      text += grid_->CellText(col, row);
+    }
+    text += "\r\n";
+  }
+  QGuiApplication::clipboard()->setText(FromUtf8(text));
+}
+
+void GridWidget::CutSelection() {
+  CopySelection();
+  const QRect block = Selection();
+  QList<QPoint> written;
+  for (int row = block.top(); row <= block.bottom(); ++row) {
+    for (int col = block.left(); col <= block.right(); ++col) {
+      grid_->SetCells(col, row, {});
+      written.append(QPoint(col, row));
+    }
+  }
+  emit cellsChangedByClipboard(written);
+  // An unwritten cell asks for no repaint of its own, but its check may have
+  // given it new colours.
+  const QRect area = CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
+  viewport()->update(area & viewport()->rect());
+}
+
+void GridWidget::PasteClipboard() {
+  const QByteArray bytes = QGuiApplication::clipboard()->text().toUtf8();
+  const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+  const QRect block = Selection();
+  QList<QPoint> written;
+  int row = block.top();
+  int right = block.left();
+  size_t pos = 0;
+  while (pos < text.size() && row < grid_->RowCount()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end;
+    if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+
+    int col = block.left();
+    size_t start = 0;
+    while (col < grid_->ColCount()) {
+      size_t tab = line.find('\t', start);
+      const bool last = tab == std::string_view::npos;
+      if (last) tab = line.size();
+      grid_->SetCells(col, row, line.substr(start, tab - start));
+      written.append(QPoint(col, row));
+      right = std::max(right, col);
+      ++col;
+      if (last) break;
+      start = tab + 1;
+    }
+    ++row;
+  }
+  if (written.isEmpty()) return;
+  emit cellsChangedByClipboard(written);
+  const QRect area = CellRect(block.left(), block.top()).united(CellRect(right, row - 1));
+  viewport()->update(area & viewport()->rect());
+}

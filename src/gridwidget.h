@@ -1,17 +1,26 @@
 #pragma once
 // The string grid as the user sees and edits it: owner-drawn cells over a
 // griddata::StringGrid, and an in-place editor. The window binds drawCell and
-// setEditText to its handlers sgDataDrawCell and sgDataSetEditText.
+// setEditText to its handlers sgDataDrawCell and sgDataSetEditText; both are
+// emitted synchronously, from inside the paint and the edit handling.
+//
+// Geometry: every row is as high as "Fj" in the grid font (the font's line
+// height, QFontMetrics::height()) plus 7 pixels; column widths come from the
+// grid model. Scrolling is by pixels. There are no header rows or columns.
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QList>
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
+#include <memory>
 
 #include "griddata/interfaces.h"
 #include "griddata/string_grid.h"
 
 class QLineEdit;
+class GridFontMeasure;
 
 class GridWidget : public QAbstractScrollArea, public griddata::IGridView, public griddata::ITextMeasure {
   Q_OBJECT
@@ -24,11 +33,36 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   ~GridWidget() override;
 
   // The grid shown; the widget becomes its view and its text measure.
+  // nullptr detaches the widget (an open edit is dropped without events).
+  // The destructor does not touch the grid: whoever destroys the grid first
+  // detaches the widget from it with SetGrid(nullptr).
   void SetGrid(griddata::StringGrid* grid);
   griddata::StringGrid* Grid() const { return grid_; }
 
-  // The canvas of the cell being painted; valid only inside drawCell.
+  // The canvas of the cell being painted; valid only inside drawCell. It is
+  // clipped to the cell and its font is the grid font.
   QPainter& Canvas() { return *canvas_; }
+  // Draws one line of text with its top-left corner at (x, y) on Canvas(),
+  // in the canvas pen's colour.
+  void TextOut(int x, int y, const QString& text);
+
+  // The font cells are painted and measured in.
+  const QFont& GridFont() const { return gridFont_; }
+  int RowHeight() const { return rowHeight_; }
+  // A cell's rectangle in viewport coordinates (it may lie outside the view).
+  QRect CellRect(int col, int row) const;
+  // The cell at a viewport point; false outside the cells.
+  bool CellAt(const QPoint& pos, int& col, int& row) const;
+
+  int CurrentCol() const { return curCol_; }
+  int CurrentRow() const { return curRow_; }
+  // Makes a cell current (scrolling it into view) and the selected block
+  // that one cell. Closes an open edit first.
+  void SetCurrentCell(int col, int row);
+  // The selected block, corner to corner inclusive.
+  QRect Selection() const;
+  bool IsEditing() const { return editing_; }
+  QLineEdit* Editor() const { return editor_; }
 
   // IGridView
   void RepaintCell(int32_t col, int32_t row) override;
@@ -36,17 +70,71 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void RepaintFromColumn(int32_t col) override;
   bool EditorIsOpenOn(int32_t col, int32_t row) const override;
   void ReloadEditor() override;
-  // ITextMeasure
+  // ITextMeasure, in the grid font
   int32_t TextWidth(std::string_view utf8) override;
+  bool AsciiAdvances(std::array<int32_t, 128>& advances64) override;
 
  signals:
   void drawCell(int aCol, int aRow, const QRect& aRect, int aState);
   void setEditText(int aCol, int aRow, const QString& value);
+  // After Ctrl+X or Ctrl+V: every cell (x = column, y = row) that it wrote.
+  void cellsChangedByClipboard(const QList<QPoint>& cells);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  enum class Move { None, Left, Right, Up, Down, PageUp, PageDown };
+
+  void UpdateFont();
+  void UpdateScrollBars();
+  int64_t TotalWidth() const;
+  int64_t TotalHeight() const;
+  int ColLeft(int col) const;  // in content coordinates
+  int PageRows() const;
+  bool HasCells() const;
+  void PaintCell(QPainter& p, int col, int row, const QRect& rect);
+  void PaintFocusFrame(QPainter& p, const QRect& rect);
+  void UpdateCurrentCellRect();
+  void ScrollToCell(int col, int row);
+  void MoveCurrent(int col, int row, bool extend);
+  void ClampCurrent();
+
+  bool OpenEdit();
+  void CloseEdit(Move move, bool takeFocus);
+  bool EditorKey(QKeyEvent* event);
+  void EditorTextChanged(const QString& text);
+
+  void CopySelection();
+  void CutSelection();
+  void PasteClipboard();
+
   griddata::StringGrid* grid_ = nullptr;
   QPainter* canvas_ = nullptr;
+  QFont gridFont_;
+  int ascent_ = 0;
+  int rowHeight_ = 0;
+  std::unique_ptr<GridFontMeasure> measure_;
+  QLineEdit* editor_ = nullptr;
+
+  int curCol_ = 0;
+  int curRow_ = 0;
+  int anchorCol_ = 0;
+  int anchorRow_ = 0;
+  bool editing_ = false;
+  bool closing_ = false;
+  bool reloading_ = false;
+  bool dragging_ = false;
+  bool clickOpensEdit_ = false;
+  bool clickClosedEdit_ = false;
 };
