@@ -50,6 +50,10 @@ GridWidget::~GridWidget() {
   // Nothing may reach the window's handlers while the children go down.
   editor_->removeEventFilter(this);
   disconnect(editor_, nullptr, this, nullptr);
+  if (grid_ != nullptr) {
+    grid_->SetView(nullptr);
+    grid_->SetTextMeasure(nullptr);
+  }
 }
 
 void GridWidget::SetGrid(griddata::StringGrid* grid) {

@@ -34,8 +34,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
 
   // The grid shown; the widget becomes its view and its text measure.
   // nullptr detaches the widget (an open edit is dropped without events).
-  // The destructor does not touch the grid: whoever destroys the grid first
-  // detaches the widget from it with SetGrid(nullptr).
+  // The destructor detaches the widget from its grid, so the widget goes
+  // before the grid, or is detached first with SetGrid(nullptr).
   void SetGrid(griddata::StringGrid* grid);
   griddata::StringGrid* Grid() const { return grid_; }
 
