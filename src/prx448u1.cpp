@@ -31,6 +31,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   gridDesignRect_ = ui_->sgData->geometry();
   quitDesignRect_ = ui_->buQuit->geometry();
   ui_->sgData->SetGrid(&sgData);
+  connect(ui_->sgData, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   SetMessages(this);
   FormCreate();
 }
@@ -100,6 +101,12 @@ void Tprx448f1::sgDataDrawCell(int aCol, int aRow, const QRect& aRect, int aStat
 void Tprx448f1::sgDataSetEditText(int aCol, int aRow, const QString& value) {
   (void)value;
   prx448::RunHandler([&] { RecheckEditedCell(aCol, aRow); });
+}
+
+void Tprx448f1::sgDataCellsChangedByClipboard(const QList<QPoint>& cells) {
+  prx448::RunHandler([&] {
+    for (const QPoint& cell : cells) RecheckEditedCell(cell.x(), cell.y());
+  });
 }
 
 void Tprx448f1::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,8 @@
 // The main window: the grid, the six command buttons and their handlers. The
 // window's look and event bindings come from prx448u1.ui.
 
+#include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -47,6 +49,9 @@ class Tprx448f1 : public QWidget, public griddata::Tprx448Core, public griddata:
   void buQuitClick();
   void sgDataDrawCell(int aCol, int aRow, const QRect& aRect, int aState);
   void sgDataSetEditText(int aCol, int aRow, const QString& value);
+  // After a cut or a paste: the one-cell check of each written cell of the
+  // two checked columns, so its colours match its new text.
+  void sgDataCellsChangedByClipboard(const QList<QPoint>& cells);
 
  protected:
   // The anchors: the grid follows all four edges, buQuit the top right.
