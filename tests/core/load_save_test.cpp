@@ -1,0 +1,516 @@
+// Loading and saving real files in a temporary directory, with the failures
+// made real: nothing may be lost when a load or a save fails.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fakes.h"
+#include "griddata/file_format.h"
+#include "griddata/grid_error.h"
+#include "griddata/prx448_core.h"
+
+using namespace griddata;
+using namespace testing_fakes;
+using namespace std::string_literals;
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void RemoveTree(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    ::chmod(path.c_str(), 0700);
+    for (const std::string& name : Listing(path)) RemoveTree(path + "/" + name);
+    ::rmdir(path.c_str());
+  } else {
+    ::unlink(path.c_str());
+  }
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st{};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// Everything a failed load must leave as it was.
+struct GridSnapshot {
+  int32_t rows = 0, cols = 0;
+  std::vector<std::string> texts;
+  std::vector<bool> written;
+  std::vector<TGraphicsColor> colours;
+  bool operator==(const GridSnapshot&) const = default;
+};
+
+GridSnapshot Snapshot(const Tprx448Core& core) {
+  GridSnapshot s;
+  s.rows = core.sgData.RowCount();
+  s.cols = core.sgData.ColCount();
+  for (int32_t r = 0; r < s.rows; ++r) {
+    for (int32_t c = 0; c < s.cols; ++c) {
+      s.texts.push_back(core.sgData.Cells(c, r));
+      s.written.push_back(core.sgData.IsWritten(c, r));
+      s.colours.push_back(core.CellFg(c, r));
+      s.colours.push_back(core.CellBg(c, r));
+    }
+  }
+  for (int32_t c = 0; c <= kGridMaxXIndex; ++c) {
+    for (int32_t r = 0; r <= kGridMaxYIndex; ++r) {
+      s.colours.push_back(core.clFgG[c][r]);
+      s.colours.push_back(core.clBgG[c][r]);
+    }
+  }
+  return s;
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const GridError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// Runs `body` in a forked child and returns its exit code (or 128 + signal).
+// The child reports through its exit code only.
+int InChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int code = 99;
+    try {
+      code = body();
+    } catch (...) {
+      code = 98;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}
+
+bool DropToNobody() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::geteuid() == 65534;
+}
+
+constexpr int kChildDropFailed = 90;
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/prx448-core-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    core.InitGridData();
+    core.sgData.SetView(&view);
+    core.SetMessages(&messages);
+  }
+  void TearDown() override { RemoveTree(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Load(const std::string& name, const std::string& bytes) {
+    WriteBytes(Path(name), bytes);
+    core.LoadFileToStringGrid(Path(name));
+  }
+  // A grid with texts, edits and verdicts in it.
+  void MakeBusyGrid() {
+    Load("busy.txt", "a,CA,short\r\nb,TX,much too long text\r\nc,NY,x,,,,last\r\nd\r\ne,MA\r\n");
+    core.sgData.SetCells(5, 0, "typed");
+    core.CheckDataLength(2, 10);
+    core.CheckDataInList(1);
+    core.SetCellFgBg(0, 4, 0x111111, 0x222222);
+  }
+  std::string Confirmation(const std::string& name) const {
+    return "CSV re-saved, to " + name + ". (If a file of that name existed previously, it was over-written.";
+  }
+
+  std::string dir_;
+  Tprx448Core core;
+  RecordingView view;
+  RecordingMessages messages;
+};
+
+}  // namespace
+
+TEST_F(Files, ThreeLinesIntoTheStartingGrid) {
+  Load("in.txt", "a1,b1,c1\r\na2,b2,c2\r\na3,b3,c3\r\n");
+  ASSERT_EQ(core.sgData.RowCount(), 3);
+  ASSERT_EQ(core.sgData.ColCount(), 7);
+  for (int32_t r = 0; r < 3; ++r) {
+    const std::string n = std::to_string(r + 1);
+    EXPECT_EQ(core.sgData.Rows(r), (std::vector<std::string>{"a" + n, "b" + n, "c" + n, "", "", "", ""}));
+  }
+  EXPECT_TRUE(view.Count(ViewEvent::kAll) > 0);
+}
+
+TEST_F(Files, CellsTheFileDoesNotReachKeepTheirText) {
+  Load("in.txt", "a,b,c,d,e,f,g\r\nh,i,j\r\n");
+  Load("in.txt", "1,2,3\r\n4\r\n");
+  EXPECT_EQ(core.sgData.Rows(0), (std::vector<std::string>{"1", "2", "3", "d", "e", "f", "g"}));
+  EXPECT_EQ(core.sgData.Rows(1), (std::vector<std::string>{"4", "i", "j", "", "", "", ""}));
+  core.sgData.StoreEditorText(5, 0, "typed");
+  core.sgData.StoreEditorText(4, 1, "also");
+  core.LoadFileToStringGrid(Path("in.txt"));
+  EXPECT_EQ(core.sgData.Cells(5, 0), "typed");
+  EXPECT_EQ(core.sgData.Cells(4, 1), "also");
+  EXPECT_EQ(core.sgData.Cells(0, 1), "4");
+}
+
+TEST_F(Files, EmptyFileKeepsTheRowsEmptiesTheCells) {
+  MakeBusyGrid();
+  Load("empty.txt", "");
+  EXPECT_EQ(core.sgData.RowCount(), 5);
+  EXPECT_EQ(core.sgData.ColCount(), 7);
+
+  Tprx448Core fresh;
+  WriteBytes(Path("empty.txt"), "");
+  fresh.LoadFileToStringGrid(Path("empty.txt"));
+  ASSERT_EQ(fresh.sgData.RowCount(), 10);
+  ASSERT_EQ(fresh.sgData.ColCount(), 7);
+  for (int32_t r = 0; r < 10; ++r)
+    for (int32_t c = 0; c < 7; ++c) EXPECT_FALSE(fresh.sgData.IsWritten(c, r));
+  for (int32_t r = 0; r < 5; ++r)
+    for (int32_t c = 0; c < 7; ++c) EXPECT_EQ(core.sgData.Cells(c, r), "");
+}
+
+TEST_F(Files, ThirtyLinesThirtyRows) {
+  std::string bytes;
+  for (int i = 0; i < 30; ++i) bytes += "row" + std::to_string(i) + ",MA\n";
+  Load("in.txt", bytes);
+  ASSERT_EQ(core.sgData.RowCount(), 30);
+  EXPECT_EQ(core.sgData.Cells(0, 29), "row29");
+  core.CheckDataInList(1);
+  EXPECT_EQ(core.CellBg(1, 29), kClBgOK);
+}
+
+TEST_F(Files, SixCommasLoadSevenCommasFail) {
+  Load("six.txt", "x\r\n,,,,,,\r\n");
+  EXPECT_EQ(core.sgData.RowCount(), 2);
+  const GridSnapshot before = Snapshot(core);
+  WriteBytes(Path("seven.txt"), "x\r\ny\r\n,,,,,,,\r\n");
+  EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(Path("seven.txt")); }), "Index Out of range Cell[Col=7 Row=2]");
+  EXPECT_EQ(Snapshot(core), before);
+}
+
+TEST_F(Files, TooManyFieldsLeaveTheGridExactlyAsItWas) {
+  MakeBusyGrid();
+  const GridSnapshot before = Snapshot(core);
+  view.events.clear();
+  struct BadCase {
+    std::string bytes;
+    const char* message;
+  };
+  const std::vector<BadCase> cases = {
+      {"a\r\nb\r\nc\r\n1,2,3,4,5,6,7,8,9\r\ne\r\n", "Index Out of range Cell[Col=7 Row=3]"},
+      {"1,2,3,4,5,6,7,8", "Index Out of range Cell[Col=7 Row=0]"},
+      {"a\n\n\r\n,,,,,,,,,,,,,,,,,,", "Index Out of range Cell[Col=7 Row=3]"},
+      {"a\r\nb,c,d,e,f,g,h," + std::string(100, ' '), "Index Out of range Cell[Col=7 Row=1]"},
+  };
+  for (const BadCase& tc : cases) {
+    SCOPED_TRACE(tc.message);
+    WriteBytes(Path("bad.txt"), tc.bytes);
+    EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(Path("bad.txt")); }), tc.message);
+    EXPECT_EQ(Snapshot(core), before);
+  }
+  EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(Files, FilesThatCannotBeOpened) {
+  MakeBusyGrid();
+  const GridSnapshot before = Snapshot(core);
+  ASSERT_EQ(::mkdir(Path("adir").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+  for (const std::string& name : std::vector<std::string>{Path("missing.txt"), Path("adir"), Path("fifo"), Path("nodir/x.txt")}) {
+    EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(name); }), "Unable to open file \"" + name + "\"");
+    EXPECT_EQ(Snapshot(core), before);
+  }
+}
+
+TEST_F(Files, FileRemovedBetweenListingAndLoading) {
+  MakeBusyGrid();
+  const GridSnapshot before = Snapshot(core);
+  WriteBytes(Path("TestDataPRX448.txt"), "a,b\r\n");
+  const std::vector<std::string> listed = Listing(dir_);
+  ASSERT_NE(std::find(listed.begin(), listed.end(), "TestDataPRX448.txt"), listed.end());
+  ASSERT_EQ(::unlink(Path("TestDataPRX448.txt").c_str()), 0);
+  EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(Path("TestDataPRX448.txt")); }),
+            "Unable to open file \"" + Path("TestDataPRX448.txt") + "\"");
+  EXPECT_EQ(Snapshot(core), before);
+}
+
+TEST_F(Files, LoadingNeverChangesAColour) {
+  MakeBusyGrid();
+  std::vector<TGraphicsColor> before;
+  for (int32_t r = 0; r < 5; ++r) before.push_back(core.CellBg(1, r));
+  Load("in.txt", "q,MA\r\nq,MA\r\nq,MA\r\nq,MA\r\nq,MA\r\nq,MA\r\n");
+  for (int32_t r = 0; r < 5; ++r) EXPECT_EQ(core.CellBg(1, r), before[static_cast<size_t>(r)]) << r;
+}
+
+// The bulk load must give the grid exactly what splitting each line with
+// trimming into its row would, kept texts and written state included.
+TEST_F(Files, LoadAgreesWithSplittingLineByLine) {
+  std::mt19937 rng(4242);
+  const std::vector<std::string> pieces = {"a", "MA", " ", "\t", ",", ",", "\0"s, "\xC3\xA9", "\"",
+                                           std::string(kEndOfLineSentinel), "\xEF\xBB\xBF", "xyz"};
+  const char* breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+  for (int iteration = 0; iteration < 150; ++iteration) {
+    SCOPED_TRACE(iteration);
+    Tprx448Core bulk, byLine;
+    for (Tprx448Core* c : {&bulk, &byLine}) c->InitGridData();
+    // The same history for both: an earlier load, then some edits.
+    for (int round = 0; round < 2; ++round) {
+      std::string bytes;
+      const int lines = static_cast<int>(rng() % 14);
+      for (int l = 0; l < lines; ++l) {
+        std::string line;
+        int commas = 0;
+        const int n = static_cast<int>(rng() % 10);
+        for (int k = 0; k < n; ++k) {
+          std::string p = pieces[rng() % pieces.size()];
+          if (p == ",") {
+            if (commas == 6) continue;
+            ++commas;
+          }
+          line += p;
+        }
+        if (rng() % 40 == 0) line += std::string(70000, 'w');  // longer than a compact row
+        bytes += line;
+        bytes += breaks[rng() % 4];
+      }
+      WriteBytes(Path("in.txt"), bytes);
+      bulk.LoadFileToStringGrid(Path("in.txt"));
+
+      const std::vector<std::string_view> split = SplitIntoLines(bytes);
+      byLine.sgData.SetRowCount(static_cast<int32_t>(split.size()));
+      byLine.sgData.SetColCount(7);
+      for (size_t l = 0; l < split.size(); ++l)
+        byLine.StringToSGRow(byLine.sgData, std::string(split[l]), static_cast<int32_t>(l), true);
+
+      ASSERT_EQ(Snapshot(bulk), Snapshot(byLine));
+      for (int e = 0; e < 6 && bulk.sgData.RowCount() > 0; ++e) {
+        const auto c = static_cast<int32_t>(rng() % 7);
+        const auto r = static_cast<int32_t>(rng() % static_cast<uint32_t>(bulk.sgData.RowCount()));
+        const std::string text = rng() % 3 == 0 ? "" : "edit" + std::to_string(e);
+        bulk.sgData.SetCells(c, r, text);
+        byLine.sgData.SetCells(c, r, text);
+      }
+      ASSERT_EQ(Snapshot(bulk), Snapshot(byLine));
+    }
+  }
+}
+
+TEST_F(Files, SaveBeforeAnyLoad) {
+  core.SaveStringGrid(Path("out.txt"));
+  const std::string bytes = ReadBytes(Path("out.txt"));
+  EXPECT_EQ(bytes.size(), 40u);
+  std::string expected;
+  for (int i = 0; i < 10; ++i) expected += ",,\r\n";
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(messages.shown, std::vector<std::string>{Confirmation(Path("out.txt"))});
+}
+
+TEST_F(Files, SaveQuotesAndReplacesTheWholeFile) {
+  Load("in.txt", "a,New York,x\r\nb\r\n");
+  core.sgData.SetCells(3, 1, "say \"hi\"");
+  core.sgData.SetCells(4, 1, " ");
+  core.SaveStringGrid(Path("out.txt"));
+  EXPECT_EQ(ReadBytes(Path("out.txt")), "a,\"New York\",x,,,,\r\nb,,,\"say \"\"hi\"\"\",\" \",,\r\n");
+
+  Load("in.txt", "z\r\n");
+  core.SaveStringGrid(Path("out.txt"));
+  // Row 0 keeps the columns the new line does not reach; the old second row is gone.
+  EXPECT_EQ(ReadBytes(Path("out.txt")), "z,\"New York\",x,,,,\r\n");
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{Confirmation(Path("out.txt")), Confirmation(Path("out.txt"))}));
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
+TEST_F(Files, SaveChangesNoCellAndNoColour) {
+  MakeBusyGrid();
+  const GridSnapshot before = Snapshot(core);
+  view.events.clear();
+  core.SaveStringGrid(Path("out.txt"));
+  EXPECT_EQ(Snapshot(core), before);
+  EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(Files, SaveByRelativeNameAndThroughALink) {
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  core.SaveStringGrid(kOutputFileName);
+  ASSERT_EQ(::chdir(cwd), 0);
+  EXPECT_EQ(ReadBytes(Path(kOutputFileName)).size(), 40u);
+  EXPECT_EQ(messages.shown.back(),
+            "CSV re-saved, to TmpPRX448SavedFile.txt. (If a file of that name existed previously, it was over-written.");
+
+  WriteBytes(Path("real.txt"), "old");
+  ASSERT_EQ(::symlink("real.txt", Path("link.txt").c_str()), 0);
+  core.SaveStringGrid(Path("link.txt"));
+  struct stat st{};
+  ASSERT_EQ(::lstat(Path("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadBytes(Path("real.txt")).size(), 40u);
+}
+
+TEST_F(Files, PermissionsOfSavedFiles) {
+  const mode_t oldMask = ::umask(027);
+  core.SaveStringGrid(Path("new.txt"));
+  EXPECT_EQ(ModeOf(Path("new.txt")), 0640u);
+  ::umask(0);
+  core.SaveStringGrid(Path("new0.txt"));
+  EXPECT_EQ(ModeOf(Path("new0.txt")), 0666u);
+  ::umask(oldMask);
+
+  WriteBytes(Path("old.txt"), "previous");
+  ASSERT_EQ(::chmod(Path("old.txt").c_str(), 0604), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(Path("old.txt").c_str(), 65534, 65534), 0);
+  }
+  core.SaveStringGrid(Path("old.txt"));
+  EXPECT_EQ(ModeOf(Path("old.txt")), 0604u);
+  EXPECT_EQ(ReadBytes(Path("old.txt")).size(), 40u);
+  if (::geteuid() == 0) {
+    struct stat st{};
+    ASSERT_EQ(::stat(Path("old.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+  }
+}
+
+TEST_F(Files, DirectoryWhereTheOutputFileShouldBe) {
+  ASSERT_EQ(::mkdir(Path("out.txt").c_str(), 0755), 0);
+  WriteBytes(Path("out.txt/inside"), "keep");
+  EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("out.txt")); }),
+            "Unable to create file \"" + Path("out.txt") + "\"");
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Listing(dir_), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(ReadBytes(Path("out.txt/inside")), "keep");
+}
+
+TEST_F(Files, MissingDirectoryOfTheOutputFile) {
+  EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("nodir/out.txt")); }),
+            "Unable to create file \"" + Path("nodir/out.txt") + "\"");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Files, UnprivilegedUserMayNotReplaceTheFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  // A directory the user may not write into, holding an earlier save.
+  ASSERT_EQ(::mkdir(Path("locked").c_str(), 0755), 0);
+  const std::string locked = Path("locked/out.txt");
+  WriteBytes(locked, "earlier save\r\n");
+  ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
+  // A directory the user may write into, holding a file the user may not write.
+  ASSERT_EQ(::mkdir(Path("open").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(Path("open").c_str(), 0777), 0);
+  const std::string readOnly = Path("open/out.txt");
+  WriteBytes(readOnly, "read-only save\r\n");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0644), 0);
+
+  for (const std::string& target : {locked, readOnly, Path("locked/new.txt")}) {
+    SCOPED_TRACE(target);
+    const int code = InChild([&] {
+      if (!DropToNobody()) return kChildDropFailed;
+      messages.shown.clear();
+      try {
+        core.SaveStringGrid(target);
+      } catch (const GridError& e) {
+        if (std::string(e.what()) != "Unable to create file \"" + target + "\"") return 2;
+        return messages.shown.empty() ? 0 : 3;
+      }
+      return 1;
+    });
+    EXPECT_EQ(code, 0) << "1: saved anyway, 2: wrong message, 3: confirmed, 90: could not drop privileges";
+  }
+  EXPECT_EQ(ReadBytes(locked), "earlier save\r\n");
+  EXPECT_EQ(ReadBytes(readOnly), "read-only save\r\n");
+  EXPECT_EQ(Listing(Path("locked")), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(Listing(Path("open")), std::vector<std::string>{"out.txt"});
+
+  // The same user saving where it may: a new file of its own.
+  const std::string mine = Path("open/mine.txt");
+  EXPECT_EQ(InChild([&] {
+              if (!DropToNobody()) return kChildDropFailed;
+              core.SaveStringGrid(mine);
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(ReadBytes(mine).size(), 40u);
+}
+
+TEST_F(Files, WriteFailingPartWayKeepsTheOldFile) {
+  std::string old;
+  for (int i = 0; i < 50; ++i) old += "previous line " + std::to_string(i) + "\r\n";
+  WriteBytes(Path("out.txt"), old);
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += "a rather long first field " + std::to_string(i) + ",MA,x\r\n";
+  Load("in.txt", bytes);
+
+  const int code = InChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kChildDropFailed;
+    try {
+      core.SaveStringGrid(Path("out.txt"));
+    } catch (const GridError& e) {
+      if (std::string(e.what()) != "Stream write error") return 2;
+      return messages.shown.empty() ? 0 : 3;
+    }
+    return 1;
+  });
+  EXPECT_EQ(code, 0) << "1: no error, 2: wrong message, 3: confirmed, 90: no limit";
+  EXPECT_EQ(ReadBytes(Path("out.txt")), old);
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"in.txt", "out.txt"}));
+
+  // Without the limit the same save goes through.
+  core.SaveStringGrid(Path("out.txt"));
+  EXPECT_GT(ReadBytes(Path("out.txt")).size(), 4096u);
+}
