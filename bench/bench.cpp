@@ -1,0 +1,350 @@
+// prx448_bench: times the load, save, edit and paint paths of the program on
+// generated data files of several sizes and prints a table of medians, each
+// also as a ratio to reading the same file and counting its lines, and the
+// resident memory.
+//
+//   prx448_bench [--sizes 10000,100000,1000000] [--runs 5] [--data DIR]
+//
+// Each size runs in a fresh child process, so that its memory figures are its
+// own. Data files missing from DIR are generated there.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_window.h"
+#include "datagen.h"
+#include "griddata/file_io.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// VmRSS or VmHWM of this process, in bytes.
+long long StatusBytes(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long long kb = -1;
+  const size_t keyLen = std::strlen(key);
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, key, keyLen) == 0 && line[keyLen] == ':') kb = std::atoll(line + keyLen + 1);
+  }
+  std::fclose(f);
+  return kb < 0 ? -1 : kb * 1024;
+}
+
+long long FileSize(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// The yardstick: the file read whole into memory and its lines counted, the
+// way a short program would do it.
+size_t ReadAndCountLines(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st{};
+  ::fstat(fd, &st);
+  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(got), '\n'));
+}
+
+// One child: every measurement for one data file, printed as "key value"
+// lines for the parent to gather.
+int RunChild(int argc, char** argv, const std::string& path, int runs) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  BenchWindow window;
+  window.Show();
+  app.processEvents();
+  const long long rssEmpty = StatusBytes("VmRSS");
+
+  std::map<std::string, std::vector<double>> t;
+  auto time = [&](const char* key, const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    const double s = Seconds(Clock::now() - start);
+    t[key].push_back(s);
+    return s;
+  };
+
+  // The commands work on the fixed names in the current directory: a
+  // directory of the run's own, its input a link to the data file.
+  char workDir[] = "/tmp/prx448-bench-run-XXXXXX";
+  if (!::mkdtemp(workDir) || ::chdir(workDir) != 0 || ::symlink(path.c_str(), griddata::kInputFileName) != 0) {
+    std::fprintf(stderr, "prx448_bench: cannot prepare a working directory\n");
+    return 1;
+  }
+
+  long long rssLoaded = -1;
+  size_t lines = 0;
+  for (int run = 0; run < runs; ++run) {
+    time("baseline", [&] { lines = ReadAndCountLines(path); });
+    const double s = time("load", [&] { window.Load(); });
+    if (run == 0) t["load.first"].push_back(s);
+    time("load.paint", [&] { app.processEvents(); });
+    if (run == 0) rssLoaded = StatusBytes("VmRSS");
+  }
+  griddata::Tprx448Core& core = window.core();
+  if (static_cast<int64_t>(lines) != core.sgData.RowCount()) {
+    std::fprintf(stderr, "prx448_bench: %zu lines in the file but %d rows loaded\n", lines, core.sgData.RowCount());
+    return 1;
+  }
+  // The parts of the Load command, one at a time.
+  for (int run = 0; run < runs; ++run) {
+    time("load.file", [&] { core.LoadFileToStringGrid(griddata::kInputFileName); });
+    time("load.autosize", [&] { core.sgData.AutoSizeColumns(); });
+    time("load.checks", [&] {
+      core.CheckDataLength(core.bLengthTestedInWhichCol, core.bLengthLimitInTestedColumn);
+      core.CheckDataInList(core.bInListTestedColumn);
+    });
+    app.processEvents();
+  }
+
+  for (int run = 0; run < runs; ++run) time("save", [&] { window.Save(); });
+  const long long savedSize = FileSize(griddata::kOutputFileName);
+  ::unlink(griddata::kOutputFileName);
+  ::unlink(griddata::kInputFileName);
+  ::chdir("/");
+  ::rmdir(workDir);
+  if (savedSize <= 0) {
+    std::fprintf(stderr, "prx448_bench: the save wrote nothing\n");
+    return 1;
+  }
+
+  // Keystrokes in a cell of column 1: an X typed after its text, then a
+  // Backspace, each followed by the repaint it asks for. Each one changes the
+  // cell's verdict when the cell held an accepted value.
+  const int32_t lastRow = core.sgData.RowCount() - 1;
+  for (const int32_t row : {0, lastRow}) {
+    window.OpenEditor(1, row);
+    app.processEvents();
+    const std::string before = core.sgData.Cells(1, row);
+    window.TypeX();
+    app.processEvents();
+    if (core.sgData.Cells(1, row) != before + "X") {
+      std::fprintf(stderr, "prx448_bench: typing into the cell editor did not reach cell (1, %d)\n", row);
+      return 1;
+    }
+    window.Backspace();
+    app.processEvents();
+    const char* key = row == 0 ? "key.first" : "key.last";
+    for (int i = 0; i < 10 * runs; ++i) {
+      time(key, [&] {
+        window.TypeX();
+        app.processEvents();
+      });
+      time(key, [&] {
+        window.Backspace();
+        app.processEvents();
+      });
+    }
+    window.CloseEditor();
+    app.processEvents();
+  }
+
+  window.ScrollToEnd();
+  app.processEvents();
+  for (int i = 0; i < 5 * runs; ++i) time("paint", [&] { window.PaintNow(); });
+
+  std::printf("lines %zu\nfile %lld\nrss.empty %lld\nrss.loaded %lld\nrss.peak %lld\n", lines, FileSize(path),
+              rssEmpty, rssLoaded, StatusBytes("VmHWM"));
+  for (const auto& [key, samples] : t) std::printf("%s %.9f\n", key.c_str(), Median(samples));
+  return 0;
+}
+
+struct SizeResult {
+  long long lines = 0;
+  std::map<std::string, double> values;
+};
+
+bool RunSize(const char* self, const std::string& path, int runs, SizeResult& result) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return false;
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    const std::string runsText = std::to_string(runs);
+    ::execl(self, self, "--child", path.c_str(), runsText.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  ::close(pipeFds[1]);
+  std::FILE* in = ::fdopen(pipeFds[0], "r");
+  char line[512];
+  while (in && std::fgets(line, sizeof line, in)) {
+    char key[256];
+    double value;
+    if (std::sscanf(line, "%255s %lf", key, &value) == 2) result.values[key] = value;
+  }
+  if (in) std::fclose(in);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.lines = static_cast<long long>(result.values["lines"]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Thousands(long long n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+void PrintTable(const std::vector<SizeResult>& results, int runs) {
+  std::string header = "| median of " + std::to_string(runs) + " runs";
+  std::string rule = "|---";
+  for (const SizeResult& r : results) {
+    header += " | " + Thousands(r.lines) + " lines";
+    rule += "|---:";
+  }
+  std::printf("%s |\n%s|\n", header.c_str(), rule.c_str());
+
+  auto row = [&](const char* label, const std::function<std::string(const SizeResult&)>& cell) {
+    std::printf("| %s", label);
+    for (const SizeResult& r : results) std::printf(" | %s", cell(r).c_str());
+    std::printf(" |\n");
+  };
+  auto mb = [](double bytes) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f MB", bytes / 1e6);
+    return std::string(buf);
+  };
+  auto timed = [&](const char* label, const char* key) {
+    row(label, [&](const SizeResult& r) {
+      const double s = r.values.at(key);
+      const double base = r.values.at("baseline");
+      char buf[64];
+      if (s < 1e-3) std::snprintf(buf, sizeof buf, "%.1f µs (%.2f×)", s * 1e6, s / base);
+      else std::snprintf(buf, sizeof buf, "%.1f ms (%.2f×)", s * 1e3, s / base);
+      return std::string(buf);
+    });
+  };
+
+  row("file size", [&](const SizeResult& r) { return mb(r.values.at("file")); });
+  timed("baseline: read the file whole, count its lines", "baseline");
+  timed("**Load command** (buLoadClick)", "load");
+  timed("  the first load, into the empty window", "load.first");
+  timed("  of it: LoadFileToStringGrid", "load.file");
+  timed("  AutoSizeColumns, grid font", "load.autosize");
+  timed("  CheckDataLength + CheckDataInList", "load.checks");
+  timed("first paint after the load", "load.paint");
+  timed("**Save command** (buSaveWithNewNameClick)", "save");
+  timed("keystroke re-check + repaint, row 0", "key.first");
+  timed("keystroke re-check + repaint, last row", "key.last");
+  timed("full paint, scrolled to the end", "paint");
+  row("resident memory, empty program", [&](const SizeResult& r) { return mb(r.values.at("rss.empty")); });
+  row("resident memory after the load, above empty", [&](const SizeResult& r) {
+    const double above = r.values.at("rss.loaded") - r.values.at("rss.empty");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s (%.2f× file)", mb(above).c_str(), above / r.values.at("file"));
+    return std::string(buf);
+  });
+  row("peak resident memory", [&](const SizeResult& r) { return mb(r.values.at("rss.peak")); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+    int childArgc = 1;
+    return RunChild(childArgc, argv, argv[2], std::max(1, std::atoi(argv[3])));
+  }
+
+  std::vector<long long> sizes = {10000, 100000, 1000000};
+  int runs = 5;
+  std::string dir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--sizes" && i + 1 < argc) {
+      sizes.clear();
+      for (const char* p = argv[++i]; *p;) {
+        char* end;
+        sizes.push_back(std::strtoll(p, &end, 10));
+        p = *end == ',' ? end + 1 : end;
+        if (end == p && *p) break;
+      }
+    } else if (arg == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--data" && i + 1 < argc) {
+      dir = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--sizes N,N,...] [--runs N] [--data DIR]\n", argv[0]);
+      return 2;
+    }
+  }
+  bool ownDir = false;
+  if (dir.empty()) {
+    char pattern[] = "/tmp/prx448-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) return 1;
+    dir = pattern;
+    ownDir = true;
+  }
+  if (char* real = ::realpath(dir.c_str(), nullptr)) {
+    dir = real;
+    std::free(real);
+  } else {
+    std::fprintf(stderr, "prx448_bench: no directory %s\n", dir.c_str());
+    return 1;
+  }
+
+  char self[4096];
+  const ssize_t selfLen = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (selfLen <= 0) return 1;
+  self[selfLen] = '\0';
+
+  std::vector<SizeResult> results;
+  bool ok = true;
+  for (const long long n : sizes) {
+    const std::string path = dir + "/data-" + std::to_string(n) + ".txt";
+    if (FileSize(path) < 0 && !bench::WriteDataFile(path, n, 448)) {
+      std::fprintf(stderr, "prx448_bench: cannot write %s\n", path.c_str());
+      ok = false;
+      break;
+    }
+    SizeResult r;
+    if (!RunSize(self, path, runs, r)) {
+      std::fprintf(stderr, "prx448_bench: the run on %lld lines failed\n", n);
+      ok = false;
+      break;
+    }
+    results.push_back(std::move(r));
+    if (ownDir) ::unlink(path.c_str());
+  }
+  if (ownDir) ::rmdir(dir.c_str());
+  if (!results.empty()) PrintTable(results, runs);
+  return ok ? 0 : 1;
+}

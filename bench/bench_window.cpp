@@ -1,0 +1,58 @@
+#include "bench_window.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include "gridwidget.h"
+#include "prx448u1.h"
+
+namespace {
+
+class NoMessages : public griddata::IMessages {
+ public:
+  void ShowMessage(const std::string&) override {}
+};
+
+}  // namespace
+
+struct BenchWindow::Parts {
+  Tprx448f1 window;
+  NoMessages noMessages;
+  GridWidget* grid = nullptr;
+};
+
+BenchWindow::BenchWindow() : parts_(std::make_unique<Parts>()) {
+  parts_->window.SetMessages(&parts_->noMessages);
+  parts_->grid = parts_->window.findChild<GridWidget*>();
+}
+
+BenchWindow::~BenchWindow() = default;
+
+griddata::Tprx448Core& BenchWindow::core() { return parts_->window; }
+
+void BenchWindow::Show() {
+  parts_->window.show();
+  parts_->window.activateWindow();
+  parts_->grid->setFocus();
+}
+
+void BenchWindow::Load() { parts_->window.buLoadClick(); }
+void BenchWindow::Save() { parts_->window.buSaveWithNewNameClick(); }
+
+void BenchWindow::OpenEditor(int32_t col, int32_t row) {
+  parts_->grid->SetCurrentCell(col, row);
+  QTest::keyClick(parts_->grid, Qt::Key_F2);
+  QTest::keyClick(parts_->grid->Editor(), Qt::Key_End);
+}
+
+void BenchWindow::TypeX() { QTest::keyClick(parts_->grid->Editor(), 'X'); }
+void BenchWindow::Backspace() { QTest::keyClick(parts_->grid->Editor(), Qt::Key_Backspace); }
+void BenchWindow::CloseEditor() { QTest::keyClick(parts_->grid->Editor(), Qt::Key_Return); }
+
+void BenchWindow::ScrollToEnd() {
+  QScrollBar* bar = parts_->grid->verticalScrollBar();
+  bar->setValue(bar->maximum());
+}
+
+void BenchWindow::PaintNow() { parts_->grid->viewport()->repaint(); }

@@ -1,0 +1,35 @@
+#pragma once
+// What the benchmark drives: the program's main window with its grid widget
+// and grid font, shown on Qt's offscreen platform, its commands run as a
+// click on their buttons runs them.
+
+#include <memory>
+#include <string>
+
+#include "griddata/prx448_core.h"
+
+class BenchWindow {
+ public:
+  BenchWindow();
+  ~BenchWindow();
+  griddata::Tprx448Core& core();
+  void Show();
+  // The Load and the Save command, on the fixed file names in the current
+  // directory. Their messages go nowhere.
+  void Load();
+  void Save();
+  // Makes cell (col, row) current, scrolled into view, with its editor open.
+  void OpenEditor(int32_t col, int32_t row);
+  // One keystroke in the open editor: a typed X, or a Backspace.
+  void TypeX();
+  void Backspace();
+  void CloseEditor();
+  // Scrolls the view to its last row.
+  void ScrollToEnd();
+  // One whole paint of the grid's visible area, at once.
+  void PaintNow();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
