@@ -59,6 +59,19 @@ TEST_F(WindowTest, StartsWithItsCaptionTitleAndGrid) {
   EXPECT_EQ(window->bInListTestedColumn, 1);
 }
 
+QStringList capturedWarnings;
+void CaptureWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtDebugMsg && type != QtInfoMsg) capturedWarnings << text;
+}
+
+TEST(WindowBindings, EveryEventBindingOfTheDescriptionConnects) {
+  capturedWarnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(CaptureWarning);
+  { Tprx448f1 other; }
+  qInstallMessageHandler(previous);
+  for (const QString& w : capturedWarnings) EXPECT_FALSE(w.contains("connect")) << w.toStdString();
+}
+
 TEST_F(WindowTest, ControlsHaveTheirPlacesAndCaptions) {
   EXPECT_EQ(window->pos(), QPoint(229, 150));
   EXPECT_EQ(window->size(), QSize(723, 363));
