@@ -1,5 +1,6 @@
 #include "griddata/file_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace griddata {
@@ -115,6 +116,16 @@ void AppendRowLine(std::string& out, std::span<const std::string_view> cells) {
     out += '"';
   }
   if (out.size() == start && cells.size() == 1) out += "\"\"";
+}
+
+size_t RowLineSize(std::span<const std::string_view> cells) {
+  size_t size = cells.empty() ? 0 : cells.size() - 1;  // the commas
+  for (const std::string_view text : cells) {
+    size += text.size();
+    if (NeedsQuoting(text)) size += 2 + static_cast<size_t>(std::count(text.begin(), text.end(), '"'));
+  }
+  if (size == 0 && cells.size() == 1) size = 2;
+  return size;
 }
 
 std::string MakeRowLine(const std::vector<std::string>& cells) {

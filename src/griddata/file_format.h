@@ -58,6 +58,8 @@ bool NeedsQuoting(std::string_view text);
 
 // Appends the row line of the given cell texts (no line break).
 void AppendRowLine(std::string& out, std::span<const std::string_view> cells);
+// The number of bytes AppendRowLine appends for these cells.
+size_t RowLineSize(std::span<const std::string_view> cells);
 std::string MakeRowLine(const std::vector<std::string>& cells);
 
 // Each line followed by CR LF; no lines give no bytes.

@@ -117,9 +117,17 @@ void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
   const int32_t rows = sgData.RowCount();
   const int32_t cols = sgData.ColCount();
   std::vector<std::string_view> cells(static_cast<size_t>(cols));
-  for (int32_t row = 0; row < rows; ++row) {
+  auto rowCells = [&](int32_t row) -> std::span<const std::string_view> {
     for (int32_t col = 0; col < cols; ++col) cells[static_cast<size_t>(col)] = sgData.CellText(col, row);
-    AppendRowLine(text, cells);
+    return cells;
+  };
+  // The text's exact size first, so that it is built in one allocation
+  // instead of being copied each time it outgrows its buffer.
+  size_t size = 0;
+  for (int32_t row = 0; row < rows; ++row) size += RowLineSize(rowCells(row)) + 2;
+  text.reserve(size);
+  for (int32_t row = 0; row < rows; ++row) {
+    AppendRowLine(text, rowCells(row));
     text += "\r\n";
   }
   WriteFileReplacing(sFileName, text);

@@ -195,11 +195,16 @@ void StringGrid::AutoSizeColumns() {
   // Each distinct text that needs the slow measure is measured once.
   std::unordered_map<std::string_view, int32_t> measured;
 
-  for (int32_t c = 0; c < colCount_; ++c) {
-    int32_t widest = 0;
-    for (int32_t r = 0; r < rowCount_; ++r) {
+  // The widest text of every column, found in one pass over the rows: the
+  // texts of a row lie side by side, so the rows are walked once, not once
+  // per column. Measuring has no effect of its own, so the order does not
+  // matter.
+  std::vector<int32_t> widestOf(static_cast<size_t>(colCount_), 0);
+  for (int32_t r = 0; r < rowCount_ && measure_ != nullptr; ++r) {
+    for (int32_t c = 0; c < colCount_; ++c) {
       const std::string_view text = TextAt(c, r);
-      if (text.empty() || measure_ == nullptr) continue;
+      if (text.empty()) continue;
+      int32_t& widest = widestOf[static_cast<size_t>(c)];
       int32_t width;
       if (asciiFast && IsPrintableAscii(text)) {
         // No text of this length can be wider than the widest so far: skip it.
@@ -214,6 +219,10 @@ void StringGrid::AutoSizeColumns() {
       }
       widest = std::max(widest, width);
     }
+  }
+
+  for (int32_t c = 0; c < colCount_; ++c) {
+    const int32_t widest = widestOf[static_cast<size_t>(c)];
     const int32_t newWidth = widest == 0 ? DefaultColWidth : widest + 8;
     if (newWidth != colWidths_[static_cast<size_t>(c)]) {
       colWidths_[static_cast<size_t>(c)] = newWidth;
