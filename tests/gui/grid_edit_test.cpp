@@ -1,6 +1,7 @@
 // Editing in place, browsing keys and the clipboard keys, with real events.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMouseEvent>
 
 #include "grid_fixture.h"
 
@@ -251,4 +252,23 @@ TEST_F(GridEdit, PasteDropsWhatFallsOutsideTheGrid) {
   EXPECT_EQ(window->sgData.Rows(4), (std::vector<std::string>{"id4", "TX", "x", "", "", "a", "b"}));
   EXPECT_EQ(window->sgData.Rows(5), (std::vector<std::string>{"id5", "MA", "y", "", "", "d", "e"}));
   EXPECT_EQ(window->sgData.RowCount(), 6);
+}
+
+TEST_F(GridEdit, ShiftClickAndDragSelectABlock) {
+  Load(kSixLines);
+  Browse(0, 0);
+  ClickCell(1, 2, Qt::ShiftModifier);
+  EXPECT_EQ(grid->Selection(), QRect(QPoint(0, 0), QPoint(1, 2)));
+  EXPECT_FALSE(grid->IsEditing());
+
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(0, 3).center());
+  QMouseEvent move(QEvent::MouseMove, QPointF(grid->CellRect(2, 4).center()),
+                   grid->viewport()->mapToGlobal(QPointF(grid->CellRect(2, 4).center())), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, 4).center());
+  EXPECT_EQ(grid->Selection(), QRect(QPoint(0, 3), QPoint(2, 4)));
+  EXPECT_FALSE(grid->IsEditing());
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "id3\tMA\t\r\nid4\tTX\tx\r\n");
 }
