@@ -39,6 +39,15 @@ class ITextMeasure {
   }
 };
 
+// Told now and then, between rows, that a long pass over the grid (a load,
+// the column checks, a save) is still running, so that a window can keep
+// itself painted. It must not change the grid.
+class IProgress {
+ public:
+  virtual ~IProgress() = default;
+  virtual void StillBusy() = 0;
+};
+
 // The program's own message boxes.
 class IMessages {
  public:

@@ -73,12 +73,18 @@ void Tprx448Core::CheckOneCellDataInList(uint8_t bCol, int32_t iRow) {
 
 void Tprx448Core::CheckDataLength(uint8_t bCol, uint8_t bLen) {
   const int32_t rows = sgData.RowCount();
-  for (int32_t row = 0; row < rows; ++row) CheckOneCellDataLength(bLen, bCol, row);
+  for (int32_t row = 0; row < rows; ++row) {
+    sgData.TickProgress(row);
+    CheckOneCellDataLength(bLen, bCol, row);
+  }
 }
 
 void Tprx448Core::CheckDataInList(uint8_t bCol) {
   const int32_t rows = sgData.RowCount();
-  for (int32_t row = 0; row < rows; ++row) CheckOneCellDataInList(bCol, row);
+  for (int32_t row = 0; row < rows; ++row) {
+    sgData.TickProgress(row);
+    CheckOneCellDataInList(bCol, row);
+  }
 }
 
 void Tprx448Core::RecheckEditedCell(int32_t aCol, int32_t aRow) {
@@ -103,6 +109,7 @@ void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
   LineCursor cursor(bytes);
   std::string_view line;
   while (cursor.Next(line)) {
+    sgData.TickProgress(lineCount);
     if (CountFields(line, kLoadedColCount + 1) > kLoadedColCount) ThrowOutOfRange(kLoadedColCount, lineCount);
     ++lineCount;
   }
@@ -124,9 +131,13 @@ void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
   // The text's exact size first, so that it is built in one allocation
   // instead of being copied each time it outgrows its buffer.
   size_t size = 0;
-  for (int32_t row = 0; row < rows; ++row) size += RowLineSize(rowCells(row)) + 2;
+  for (int32_t row = 0; row < rows; ++row) {
+    sgData.TickProgress(row);
+    size += RowLineSize(rowCells(row)) + 2;
+  }
   text.reserve(size);
   for (int32_t row = 0; row < rows; ++row) {
+    sgData.TickProgress(row);
     AppendRowLine(text, rowCells(row));
     text += "\r\n";
   }

@@ -201,6 +201,7 @@ void StringGrid::AutoSizeColumns() {
   // matter.
   std::vector<int32_t> widestOf(static_cast<size_t>(colCount_), 0);
   for (int32_t r = 0; r < rowCount_ && measure_ != nullptr; ++r) {
+    TickProgress(r);
     for (int32_t c = 0; c < colCount_; ++c) {
       const std::string_view text = TextAt(c, r);
       if (text.empty()) continue;
@@ -241,6 +242,7 @@ void StringGrid::FillFromLines(std::string&& bytes) {
   std::string_view line;
   int32_t row = 0;
   for (; row < rowCount_ && cursor.Next(line); ++row) {
+    TickProgress(row);
     const int32_t count = std::min<int32_t>(SplitFields(line, true, fields), colCount_);
     bool keepsText = false;
     for (int32_t c = count; c < colCount_ && !keepsText; ++c) keepsText = !TextAt(c, row).empty();

@@ -29,6 +29,11 @@ class StringGrid {
 
   void SetView(IGridView* view) { view_ = view; }
   void SetTextMeasure(ITextMeasure* measure) { measure_ = measure; }
+  void SetProgress(IProgress* progress) { progress_ = progress; }
+  // For passes over many rows: tells the progress sink once every 65,536 rows.
+  void TickProgress(int64_t row) const {
+    if (progress_ != nullptr && (row & 0xFFFF) == 0xFFFF) progress_->StillBusy();
+  }
 
   int32_t RowCount() const { return rowCount_; }
   int32_t ColCount() const { return colCount_; }
@@ -92,6 +97,7 @@ class StringGrid {
 
   IGridView* view_ = nullptr;
   ITextMeasure* measure_ = nullptr;
+  IProgress* progress_ = nullptr;
   int32_t colCount_ = 0;
   int32_t rowCount_ = 0;
   bool sizeRemembered_ = false;
