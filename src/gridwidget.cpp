@@ -615,14 +615,10 @@ void GridWidget::CopySelection() {
 void GridWidget::CutSelection() {
   CopySelection();
   const QRect block = Selection();
-  QList<QPoint> written;
   for (int row = block.top(); row <= block.bottom(); ++row) {
-    for (int col = block.left(); col <= block.right(); ++col) {
-      grid_->SetCells(col, row, {});
-      written.append(QPoint(col, row));
-    }
+    for (int col = block.left(); col <= block.right(); ++col) grid_->SetCells(col, row, {});
   }
-  emit cellsChangedByClipboard(written);
+  emit cellsChangedByClipboard({block});
   // An unwritten cell asks for no repaint of its own, but its check may have
   // given it new colours.
   const QRect area = CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
@@ -633,7 +629,7 @@ void GridWidget::PasteClipboard() {
   const QByteArray bytes = QGuiApplication::clipboard()->text().toUtf8();
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
   const QRect block = Selection();
-  QList<QPoint> written;
+  QList<QRect> written;  // one run of cells a line
   int row = block.top();
   int right = block.left();
   size_t pos = 0;
@@ -651,12 +647,12 @@ void GridWidget::PasteClipboard() {
       const bool last = tab == std::string_view::npos;
       if (last) tab = line.size();
       grid_->SetCells(col, row, line.substr(start, tab - start));
-      written.append(QPoint(col, row));
       right = std::max(right, col);
       ++col;
       if (last) break;
       start = tab + 1;
     }
+    if (col > block.left()) written.append(QRect(QPoint(block.left(), row), QPoint(col - 1, row)));
     ++row;
   }
   if (written.isEmpty()) return;

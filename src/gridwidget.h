@@ -77,8 +77,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
  signals:
   void drawCell(int aCol, int aRow, const QRect& aRect, int aState);
   void setEditText(int aCol, int aRow, const QString& value);
-  // After Ctrl+X or Ctrl+V: every cell (x = column, y = row) that it wrote.
-  void cellsChangedByClipboard(const QList<QPoint>& cells);
+  // After Ctrl+X or Ctrl+V: the blocks of cells it wrote.
+  void cellsChangedByClipboard(const QList<QRect>& blocks);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "busyindicator.h"
 #include "errorreport.h"
 #include "messagebox.h"
 #include "ui_prx448u1.h"
@@ -42,7 +43,10 @@ Tprx448f1::~Tprx448f1() {
   if (prx448f1 == this) prx448f1 = nullptr;
 }
 
-void Tprx448f1::ShowMessage(const std::string& text) { prx448::ShowMessageBox(this, text); }
+void Tprx448f1::ShowMessage(const std::string& text) {
+  BusyIndicator::FinishRunning();  // no busy cursor over a message box
+  prx448::ShowMessageBox(this, text);
+}
 
 void Tprx448f1::FormCreate() {
   prx448::RunHandler([] {
@@ -54,6 +58,7 @@ void Tprx448f1::FormCreate() {
 
 void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
+    const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
     LoadFileToStringGrid(griddata::kInputFileName);
     sgData.AutoSizeColumns();
     CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
@@ -62,7 +67,10 @@ void Tprx448f1::buLoadClick() {
 }
 
 void Tprx448f1::buSaveWithNewNameClick() {
-  prx448::RunHandler([this] { SaveStringGrid(griddata::kOutputFileName); });
+  prx448::RunHandler([this] {
+    const BusyIndicator busy(this, sgData, QStringLiteral("Saving %1 ...").arg(griddata::kOutputFileName));
+    SaveStringGrid(griddata::kOutputFileName);
+  });
 }
 
 void Tprx448f1::buResizeColsClick() {
@@ -103,9 +111,13 @@ void Tprx448f1::sgDataSetEditText(int aCol, int aRow, const QString& value) {
   prx448::RunHandler([&] { RecheckEditedCell(aCol, aRow); });
 }
 
-void Tprx448f1::sgDataCellsChangedByClipboard(const QList<QPoint>& cells) {
+void Tprx448f1::sgDataCellsChangedByClipboard(const QList<QRect>& blocks) {
   prx448::RunHandler([&] {
-    for (const QPoint& cell : cells) RecheckEditedCell(cell.x(), cell.y());
+    for (const QRect& block : blocks) {
+      for (int row = block.top(); row <= block.bottom(); ++row) {
+        for (int col = block.left(); col <= block.right(); ++col) RecheckEditedCell(col, row);
+      }
+    }
   });
 }
 

@@ -51,7 +51,7 @@ class Tprx448f1 : public QWidget, public griddata::Tprx448Core, public griddata:
   void sgDataSetEditText(int aCol, int aRow, const QString& value);
   // After a cut or a paste: the one-cell check of each written cell of the
   // two checked columns, so its colours match its new text.
-  void sgDataCellsChangedByClipboard(const QList<QPoint>& cells);
+  void sgDataCellsChangedByClipboard(const QList<QRect>& blocks);
 
  protected:
   // The anchors: the grid follows all four edges, buQuit the top right.
