@@ -78,6 +78,14 @@ size_t ReadAndCountLines(const std::string& path) {
   return static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(got), '\n'));
 }
 
+// One keystroke and the repaint it asks for; a function of its own so that a
+// profiler can be pointed at it (valgrind --toggle-collect=*KeystrokeAndRepaint*).
+[[gnu::noinline]] void KeystrokeAndRepaint(BenchWindow& window, bool typeX) {
+  if (typeX) window.TypeX();
+  else window.Backspace();
+  QCoreApplication::processEvents();
+}
+
 // One child: every measurement for one data file, printed as "key value"
 // lines for the parent to gather.
 int RunChild(int argc, char** argv, const std::string& path, int runs) {
@@ -159,14 +167,8 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     app.processEvents();
     const char* key = row == 0 ? "key.first" : "key.last";
     for (int i = 0; i < 10 * runs; ++i) {
-      time(key, [&] {
-        window.TypeX();
-        app.processEvents();
-      });
-      time(key, [&] {
-        window.Backspace();
-        app.processEvents();
-      });
+      time(key, [&] { KeystrokeAndRepaint(window, true); });
+      time(key, [&] { KeystrokeAndRepaint(window, false); });
     }
     window.CloseEditor();
     app.processEvents();
