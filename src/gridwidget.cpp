@@ -76,6 +76,16 @@ void GridWidget::SetGrid(griddata::StringGrid* grid) {
 
 void GridWidget::TextOut(int x, int y, const QString& text) { canvas_->drawText(QPoint(x, y + ascent_), text); }
 
+QString GridWidget::PaintedText(std::string_view utf8) {
+  constexpr size_t kMaxPaintedBytes = 64 * 1024;
+  if (utf8.size() > kMaxPaintedBytes) {
+    size_t end = kMaxPaintedBytes;
+    for (int i = 0; i < 3 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80; ++i) --end;
+    utf8 = utf8.substr(0, end);
+  }
+  return FromUtf8(utf8);
+}
+
 // ---------------------------------------------------------------- geometry
 
 void GridWidget::UpdateFont() {
@@ -289,7 +299,7 @@ void GridWidget::PaintCell(QPainter& p, int col, int row, const QRect& rect) {
   p.setBrush(brush);
   p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
   p.fillRect(rect, brush);
-  TextOut(rect.left() + 2, rect.top() + 2, FromUtf8(grid_->CellText(col, row)));
+  TextOut(rect.left() + 2, rect.top() + 2, PaintedText(grid_->CellText(col, row)));
 
   emit drawCell(col, row, rect, state);
 

@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QRect>
 #include <memory>
+#include <string_view>
 
 #include "griddata/interfaces.h"
 #include "griddata/string_grid.h"
@@ -45,6 +46,11 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // Draws one line of text with its top-left corner at (x, y) on Canvas(),
   // in the canvas pen's colour.
   void TextOut(int x, int y, const QString& text);
+  // A cell text as it is painted: at most the first 64 KiB, cut at a character
+  // boundary, which is more than any view shows. Laying out a text of many
+  // megabytes on every paint is slow, and past some size the toolkit's text
+  // layout overflows and crashes.
+  static QString PaintedText(std::string_view utf8);
 
   // The font cells are painted and measured in.
   const QFont& GridFont() const { return gridFont_; }

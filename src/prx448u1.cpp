@@ -101,8 +101,7 @@ void Tprx448f1::sgDataDrawCell(int aCol, int aRow, const QRect& aRect, int aStat
     canvas.fillRect(aRect, canvas.brush());
     canvas.setPen(ToQColor(CellFg(aCol, aRow)));
     const QFontMetrics metrics(canvas.font());
-    canvas.drawText(QPoint(aRect.left() + 2, aRect.top() + 2 + metrics.ascent()),
-                    QString::fromUtf8(sTmpL.data(), static_cast<qsizetype>(sTmpL.size())));
+    canvas.drawText(QPoint(aRect.left() + 2, aRect.top() + 2 + metrics.ascent()), GridWidget::PaintedText(sTmpL));
   });
 }
 
