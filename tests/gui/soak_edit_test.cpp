@@ -1,0 +1,95 @@
+// A long session in one process: thousands of rounds of Load, typing into
+// cells through the grid's editor, and Save. The heap in use must stay flat
+// across the rounds once the toolkit's caches have warmed up; in the
+// sanitizer build LeakSanitizer checks the rest at exit.
+#include <malloc.h>
+
+#include <cstddef>
+#include <string>
+
+#include "grid_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (GCC installs no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// Bytes the program holds on the heap right now (not what the allocator keeps
+// in reserve, which would hide a slow leak and show noise).
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// 30 lines, so that rows past the colour tables take part; the round number
+// changes the first field so that no two rounds load the same bytes.
+std::string DataFile(int round) {
+  std::string bytes;
+  for (int r = 0; r < 30; ++r) {
+    bytes += std::to_string(round * 100 + r) + (r % 3 == 0 ? ",MA," : ",TX,") + "city" + std::to_string(r) +
+             ",x,y\r\n";
+  }
+  return bytes;
+}
+
+}  // namespace
+
+using Soak = GridFixture;
+
+TEST_F(Soak, LoadEditSaveRoundsKeepTheHeapFlat) {
+  constexpr int kRounds = 2000;
+  constexpr int kWarmUp = 200;
+  // Flat means within a few hundred bytes here; a leak of 150 bytes a round
+  // (a row's texts, a message box, an editor) is well above this.
+  constexpr size_t kMargin = 256u << 10;
+
+  auto* load = window->findChild<QPushButton*>("buLoad");
+  auto* save = window->findChild<QPushButton*>("buSaveWithNewName");
+  size_t warm = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    if (round == kWarmUp) warm = HeapInUse();
+    scratch.Write("TestDataPRX448.txt", DataFile(round));
+    QTest::mouseClick(load, Qt::LeftButton);
+    // The closed message box of the last round took the activation with it.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    const int row = 26 + round % 4;
+
+    // A state typed over a bad one, then a city made too long and cut back.
+    // Rows past the view: made current as the browsing keys would, scrolled in.
+    grid->SetCurrentCell(1, row);
+    Type(round % 2 ? "NY" : "CA");
+    Key(Qt::Key_Return);
+    grid->SetCurrentCell(2, row);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_End);
+    Type("abcde");
+    ASSERT_TRUE(IsBad(2, row));
+    Key(Qt::Key_Backspace);
+    ASSERT_FALSE(IsBad(2, row));
+    Key(Qt::Key_Return);
+    ASSERT_FALSE(IsBad(1, row));
+
+    const auto boxes = WithBoxes([&] { QTest::mouseClick(save, Qt::LeftButton); },
+                                 [](QMessageBox* box) { ClickButton(box, QMessageBox::Ok); });
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string saved = scratch.Read("TmpPRX448SavedFile.txt");
+    const std::string expected = std::to_string(round * 100 + row) + (round % 2 ? ",NY," : ",CA,") + "city" +
+                                 std::to_string(row) + "abcd,x,y,,\r\n";
+    ASSERT_NE(saved.find(expected), std::string::npos) << expected;
+  }
+  const size_t end = HeapInUse();
+  RecordProperty("HeapInUseAfterWarmUp", std::to_string(warm));
+  RecordProperty("HeapInUseAtEnd", std::to_string(end));
+  EXPECT_LT(end, warm + kMargin) << "heap in use grew from " << warm << " to " << end << " bytes over "
+                                 << kRounds - kWarmUp << " rounds";
+}
