@@ -29,9 +29,14 @@ struct Op {
   std::string text;
 };
 
+// One data file a process, removed when the fuzzer exits.
 const std::string& TempName() {
-  static const std::string name = "/tmp/prx448_fuzz_load_" + std::to_string(::getpid()) + ".txt";
-  return name;
+  struct TempFile {
+    std::string name = "/tmp/prx448_fuzz_load_" + std::to_string(::getpid()) + ".txt";
+    ~TempFile() { ::unlink(name.c_str()); }
+  };
+  static const TempFile file;
+  return file.name;
 }
 
 void WriteFile(std::string_view bytes) {

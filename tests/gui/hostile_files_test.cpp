@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -27,14 +28,18 @@ constexpr const char* kDataFile = "TestDataPRX448.txt";
 const QString kOpenFailure = QStringLiteral("Unable to open file \"TestDataPRX448.txt\".");
 
 // Bytes of a fixed pseudo-random sequence; every `nulEvery`-th byte a NUL and
-// every `commaEvery`-th a comma (0: none added).
-std::string RandomBytes(size_t size, uint32_t seed, size_t nulEvery, size_t commaEvery) {
+// every `commaEvery`-th a comma (0: none added); commas past the
+// `maxCommas`-th of a line become semicolons.
+std::string RandomBytes(size_t size, uint32_t seed, size_t nulEvery, size_t commaEvery, size_t maxCommas) {
   std::mt19937 gen(seed);
   std::string bytes(size, '\0');
+  size_t commas = 0;
   for (size_t i = 0; i < size; ++i) {
     bytes[i] = static_cast<char>(gen() & 0xFF);
     if (nulEvery && i % nulEvery == 0) bytes[i] = '\0';
     if (commaEvery && i % commaEvery == 0) bytes[i] = ',';
+    if (bytes[i] == '\r' || bytes[i] == '\n') commas = 0;
+    if (bytes[i] == ',' && ++commas > maxCommas) bytes[i] = ';';
   }
   return bytes;
 }
@@ -167,24 +172,32 @@ class HostileFiles : public GridFixture {
 };
 
 TEST_F(HostileFiles, RandomBytesWithNuls) {
+  constexpr size_t kAny = SIZE_MAX;
   struct Case {
-    size_t nulEvery, commaEvery;
-  } cases[] = {{0, 0}, {97, 0}, {13, 0}, {31, 5}};
+    size_t nulEvery, commaEvery, maxCommas;
+  } cases[] = {{0, 0, kAny}, {97, 0, kAny}, {0, 0, 6}, {97, 0, 6}, {13, 17, 6}, {31, 5, kAny}};
   uint32_t seed = 448;
+  int loaded = 0, refused = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "NUL every " << c.nulEvery << ", comma every " << c.commaEvery);
-    const std::string bytes = RandomBytes(1 << 20, seed++, c.nulEvery, c.commaEvery);
+    SCOPED_TRACE(testing::Message() << "NUL every " << c.nulEvery << ", comma every " << c.commaEvery
+                                    << ", at most " << c.maxCommas << " commas a line");
+    const std::string bytes = RandomBytes(1 << 20, seed++, c.nulEvery, c.commaEvery, c.maxCommas);
     scratch.Write(kDataFile, bytes);
     const int tooLong = FirstLineTooLong(bytes);
     if (tooLong >= 0) {
+      ++refused;
       ExpectRefused(QString("Index Out of range Cell[Col=7 Row=%1].").arg(tooLong));
     } else {
+      ++loaded;
       ExpectLoaded(bytes);
       for (int32_t r = 0; r < window->sgData.RowCount(); ++r)
         for (int32_t col = 0; col < 7; ++col) ASSERT_EQ(Cell(col, r).find('\0'), std::string::npos);
       ExpectStillWorking();
     }
   }
+  // Both ways out are taken.
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(HostileFiles, InvalidUtf8IsLoadedByteForByte) {
