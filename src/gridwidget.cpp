@@ -394,11 +394,18 @@ void GridWidget::SetCurrentCell(int col, int row) {
 
 bool GridWidget::OpenEdit() {
   if (!HasCells() || editing_) return false;
+  const QString text = FromUtf8(grid_->CellText(curCol_, curRow_));
+  // The editor holds at most maxLength() characters: opened on a longer text
+  // it would cut the cell short at the first keystroke.
+  if (text.size() > editor_->maxLength()) {
+    QApplication::beep();
+    return false;
+  }
   editing_ = true;
   ScrollToCell(curCol_, curRow_);
   editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1));
   reloading_ = true;  // setting the text of the hidden editor is no edit
-  editor_->setText(FromUtf8(grid_->CellText(curCol_, curRow_)));
+  editor_->setText(text);
   reloading_ = false;
   editor_->show();
   editor_->setFocus(Qt::OtherFocusReason);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -95,13 +94,13 @@ void Tprx448f1::buQuitClick() {
 void Tprx448f1::sgDataDrawCell(int aCol, int aRow, const QRect& aRect, int aState) {
   (void)aState;
   prx448::RunHandler([&] {
-    const std::string sTmpL = sgData.Cells(aCol, aRow);
+    // A view, not a copy: nothing writes the grid during a paint.
+    const std::string_view sTmpL = sgData.CellText(aCol, aRow);
     QPainter& canvas = ui_->sgData->Canvas();
     canvas.setBrush(ToQColor(CellBg(aCol, aRow)));
     canvas.fillRect(aRect, canvas.brush());
     canvas.setPen(ToQColor(CellFg(aCol, aRow)));
-    const QFontMetrics metrics(canvas.font());
-    canvas.drawText(QPoint(aRect.left() + 2, aRect.top() + 2 + metrics.ascent()), GridWidget::PaintedText(sTmpL));
+    ui_->sgData->TextOut(aRect.left() + 2, aRect.top() + 2, GridWidget::PaintedText(sTmpL));
   });
 }
 

@@ -272,3 +272,18 @@ TEST_F(GridEdit, ShiftClickAndDragSelectABlock) {
   Key(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "id3\tMA\t\r\nid4\tTX\tx\r\n");
 }
+
+// The editor holds at most maxLength() characters; a longer cell must not open
+// in it, or the first keystroke would store the cut-short text.
+TEST_F(GridEdit, ACellLongerThanTheEditorHoldsStaysWhole) {
+  const std::string longText(static_cast<size_t>(grid->Editor()->maxLength()) + 10, 'a');
+  Load("id0," + longText + ",abc\r\n");
+  Browse(1, 0);
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(grid->IsEditing());
+  Type("x");
+  Key(Qt::Key_Backspace);
+  EXPECT_FALSE(grid->IsEditing());
+  EXPECT_EQ(Cell(1, 0), longText);
+  EXPECT_EQ(editEvents, 0);
+}
