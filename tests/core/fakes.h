@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "griddata/grid_error.h"
 #include "griddata/interfaces.h"
 
 namespace testing_fakes {
@@ -25,6 +26,16 @@ inline ViewEvent CellRepaint(int32_t col, int32_t row) { return {ViewEvent::kCel
 inline ViewEvent AllRepaint() { return {ViewEvent::kAll}; }
 inline ViewEvent FromColumnRepaint(int32_t col) { return {ViewEvent::kFromColumn, col}; }
 inline ViewEvent EditorReload() { return {ViewEvent::kReload}; }
+
+// The message of the grid error an action raises, or "(no error)".
+inline std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const griddata::GridError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
 
 class RecordingView : public griddata::IGridView {
  public:

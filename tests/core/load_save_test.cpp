@@ -107,15 +107,6 @@ GridSnapshot Snapshot(const Tprx448Core& core) {
   return s;
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const GridError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 // Runs `body` in a forked child and returns its exit code (or 128 + signal).
 // The child reports through its exit code only.
 int InChild(const std::function<int()>& body) {

@@ -30,15 +30,6 @@ struct TaggedGrid : ::testing::Test {
   RecordingView view;
 };
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const GridError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 struct CountStep {
   bool rows;  // RowCount when true, ColCount otherwise
   int32_t n;

@@ -32,9 +32,7 @@ TEST_F(GridEdit, TypingRechecksAfterEveryChangeAndEnterClosesAndMovesRight) {
   EXPECT_TRUE(grid->hasFocus());
   EXPECT_EQ(grid->CurrentCol(), 2);
   EXPECT_EQ(grid->CurrentRow(), 4);
-  const QImage img = Shot();
-  const QRect r = grid->CellRect(1, 4);
-  EXPECT_EQ(img.pixel(r.left() + 1, r.top() + 1), qRgb(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(CornerPixel(1, 4), qRgb(0xFF, 0xFF, 0xFF));
 }
 
 TEST_F(GridEdit, EleventhLetterInTheLengthColumnTurnsBadAndBackspaceTurnsItGood) {
@@ -229,9 +227,7 @@ TEST_F(GridEdit, PasteRechecksThePastedCellsAtOnce) {
   EXPECT_EQ(Cell(1, 0), "TX");
   EXPECT_TRUE(IsBad(1, 0));
   EXPECT_EQ(editEvents, 0);
-  const QImage img = Shot();
-  const QRect r = grid->CellRect(1, 0);
-  EXPECT_EQ(img.pixel(r.left() + 1, r.top() + 1), qRgb(0xFF, 0x00, 0x00));
+  EXPECT_EQ(CornerPixel(1, 0), qRgb(0xFF, 0x00, 0x00));
 }
 
 TEST_F(GridEdit, CutCopiesEmptiesAndRechecks) {

@@ -67,6 +67,11 @@ class GridFixture : public ::testing::Test {
   }
 
   QImage Shot() const { return grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // The pixel just inside a cell's top-left corner, off its text.
+  QRgb CornerPixel(int col, int row) const {
+    const QRect r = grid->CellRect(col, row);
+    return Shot().pixel(r.left() + 1, r.top() + 1);
+  }
   std::string Cell(int col, int row) const { return window->sgData.Cells(col, row); }
   bool IsBad(int col, int row) const { return window->CellBg(col, row) == griddata::kClBgBad; }
   QString EditorText() const { return grid->Editor()->text(); }
