@@ -99,23 +99,34 @@ bool NeedsQuoting(std::string_view text) {
   return false;
 }
 
-void AppendRowLine(std::string& out, std::span<const std::string_view> cells) {
-  const size_t start = out.size();
+char* WriteRowLine(char* out, std::span<const std::string_view> cells) {
+  char* const start = out;
   for (size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) out += kFieldSep;
+    if (i > 0) *out++ = kFieldSep;
     const std::string_view text = cells[i];
     if (!NeedsQuoting(text)) {
-      out.append(text);
+      if (!text.empty()) std::memcpy(out, text.data(), text.size());
+      out += text.size();
       continue;
     }
-    out += '"';
+    *out++ = '"';
     for (char c : text) {
-      if (c == '"') out += '"';
-      out += c;
+      if (c == '"') *out++ = '"';
+      *out++ = c;
     }
-    out += '"';
+    *out++ = '"';
   }
-  if (out.size() == start && cells.size() == 1) out += "\"\"";
+  if (out == start && cells.size() == 1) {
+    *out++ = '"';
+    *out++ = '"';
+  }
+  return out;
+}
+
+void AppendRowLine(std::string& out, std::span<const std::string_view> cells) {
+  const size_t at = out.size();
+  out.resize(at + RowLineSize(cells));
+  WriteRowLine(out.data() + at, cells);
 }
 
 size_t RowLineSize(std::span<const std::string_view> cells) {

@@ -58,6 +58,9 @@ bool NeedsQuoting(std::string_view text);
 
 // Appends the row line of the given cell texts (no line break).
 void AppendRowLine(std::string& out, std::span<const std::string_view> cells);
+// Writes the row line at out, which has room for RowLineSize(cells) bytes;
+// returns the end of what it wrote.
+char* WriteRowLine(char* out, std::span<const std::string_view> cells);
 // The number of bytes AppendRowLine appends for these cells.
 size_t RowLineSize(std::span<const std::string_view> cells);
 std::string MakeRowLine(const std::vector<std::string>& cells);

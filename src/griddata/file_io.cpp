@@ -82,14 +82,14 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& fileName) {
+ByteBuffer ReadWholeFile(const std::string& fileName) {
   // Non-blocking so that opening a FIFO cannot hang; it is refused below.
   FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) ThrowCannotOpen(fileName);
   struct stat st{};
   if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotOpen(fileName);
 
-  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  ByteBuffer bytes(static_cast<size_t>(st.st_size), '\0');
   size_t got = 0;
   std::array<char, 64 * 1024> spill;
   for (;;) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "griddata/huge_page_allocator.h"
+
 namespace griddata {
 
 // The whole file's bytes. Fails with "Unable to open file "<name>"" when the
 // file cannot be opened or is not a regular file (a FIFO would block, a
 // directory has no lines). A read that fails part-way ends the file there.
-std::string ReadWholeFile(const std::string& fileName);
+ByteBuffer ReadWholeFile(const std::string& fileName);
 
 // Writes text as the new content of fileName: into a new file beside it,
 // flushed to disk, then renamed over it, so that a failure leaves an

@@ -101,7 +101,7 @@ void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32
 }
 
 void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
-  std::string bytes = ReadWholeFile(sFileName);
+  ByteBuffer bytes = ReadWholeFile(sFileName);
 
   // A line with more fields than the loaded grid has columns would stop the
   // load half way; find it before the grid is touched, so it stays as it was.
@@ -120,7 +120,7 @@ void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
 }
 
 void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
-  std::string text;
+  ByteBuffer text;
   const int32_t rows = sgData.RowCount();
   const int32_t cols = sgData.ColCount();
   std::vector<std::string_view> cells(static_cast<size_t>(cols));
@@ -135,11 +135,13 @@ void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
     sgData.TickProgress(row);
     size += RowLineSize(rowCells(row)) + 2;
   }
-  text.reserve(size);
+  text.resize(size);
+  char* out = text.data();
   for (int32_t row = 0; row < rows; ++row) {
     sgData.TickProgress(row);
-    AppendRowLine(text, rowCells(row));
-    text += "\r\n";
+    out = WriteRowLine(out, rowCells(row));
+    *out++ = '\r';
+    *out++ = '\n';
   }
   WriteFileReplacing(sFileName, text);
   if (messages_) {

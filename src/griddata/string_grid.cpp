@@ -129,7 +129,7 @@ void StringGrid::Resize(int32_t cols, int32_t rows) {
   if (cols == colCount_) {
     cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
   } else {
-    std::vector<CellRef> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
+    std::vector<CellRef, HugePageAllocator<CellRef>> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
     const int32_t keepCols = std::min(cols, colCount_);
     const int32_t keepRows = std::min(rows, rowCount_);
     for (int32_t r = 0; r < keepRows; ++r) {
@@ -232,7 +232,7 @@ void StringGrid::AutoSizeColumns() {
   }
 }
 
-void StringGrid::FillFromLines(std::string&& bytes) {
+void StringGrid::FillFromLines(ByteBuffer&& bytes) {
   TextArena fresh;
   const std::string_view all = fresh.Adopt(std::move(bytes));
   LineCursor cursor(all);

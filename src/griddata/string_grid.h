@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "griddata/huge_page_allocator.h"
 #include "griddata/interfaces.h"
 #include "griddata/text_arena.h"
 
@@ -61,7 +62,7 @@ class StringGrid {
   // grid as long as the text has lines and wide enough for every line's
   // fields. The grid keeps the bytes, so loaded texts are not copied; it asks
   // for one repaint of the whole grid in place of one per cell.
-  void FillFromLines(std::string&& bytes);
+  void FillFromLines(ByteBuffer&& bytes);
 
  private:
   struct CellRef {
@@ -103,8 +104,8 @@ class StringGrid {
   bool sizeRemembered_ = false;
   int32_t rememberedCols_ = 0;
   int32_t rememberedRows_ = 0;
-  std::vector<const char*> rowBase_;
-  std::vector<CellRef> cells_;
+  std::vector<const char*, HugePageAllocator<const char*>> rowBase_;
+  std::vector<CellRef, HugePageAllocator<CellRef>> cells_;
   std::unordered_map<int32_t, WideRow> wideRows_;
   std::vector<int32_t> colWidths_;
   TextArena arena_;

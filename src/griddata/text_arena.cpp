@@ -22,9 +22,9 @@ char* TextArena::Allocate(size_t size) {
   return p;
 }
 
-std::string_view TextArena::Adopt(std::string&& bytes) {
+std::string_view TextArena::Adopt(ByteBuffer&& bytes) {
   held_ += bytes.capacity();
-  adopted_.push_back(std::make_unique<std::string>(std::move(bytes)));
+  adopted_.push_back(std::make_unique<ByteBuffer>(std::move(bytes)));
   return *adopted_.back();
 }
 

@@ -9,13 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "griddata/huge_page_allocator.h"
+
 namespace griddata {
 
 class TextArena {
  public:
   char* Allocate(size_t size);
   // Takes over a buffer; returns where its bytes now live.
-  std::string_view Adopt(std::string&& bytes);
+  std::string_view Adopt(ByteBuffer&& bytes);
   void Clear();
   // Bytes held, for the memory figures of the benchmark.
   size_t BytesHeld() const { return held_; }
@@ -23,7 +25,7 @@ class TextArena {
  private:
   static constexpr size_t kBlockSize = 64 * 1024;
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<std::unique_ptr<std::string>> adopted_;
+  std::vector<std::unique_ptr<ByteBuffer>> adopted_;
   char* blockPos_ = nullptr;
   size_t blockLeft_ = 0;
   size_t held_ = 0;

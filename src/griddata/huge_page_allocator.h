@@ -1,0 +1,49 @@
+#pragma once
+// An allocator for the few big arrays a large file fills (its bytes, the cell
+// references, the row starts). Blocks of 4 MiB and more are aligned to 2 MiB
+// and offered to the kernel as huge pages, so that memory touched for the first
+// time costs one fault per 2 MiB instead of one per 4 KiB. Smaller blocks are
+// ordinary allocations.
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace griddata {
+
+template <class T>
+struct HugePageAllocator {
+  using value_type = T;
+  static constexpr size_t kHugePage = size_t{2} << 20;
+  static constexpr size_t kThreshold = size_t{4} << 20;
+
+  HugePageAllocator() = default;
+  template <class U>
+  HugePageAllocator(const HugePageAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kThreshold) return static_cast<T*>(::operator new(bytes));
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (p == nullptr) throw std::bad_alloc();
+    ::madvise(p, rounded, MADV_HUGEPAGE);  // a hint; without it the pages are ordinary
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    if (n * sizeof(T) < kThreshold) ::operator delete(p);
+    else std::free(p);
+  }
+  template <class U>
+  bool operator==(const HugePageAllocator<U>&) const {
+    return true;
+  }
+};
+
+// A whole file's bytes.
+using ByteBuffer = std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>>;
+
+}  // namespace griddata
