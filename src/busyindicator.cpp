@@ -10,7 +10,6 @@ BusyIndicator::BusyIndicator(QWidget* window, griddata::StringGrid& grid, const 
     : window_(window), grid_(grid), label_(label) {
   if (running != nullptr) return;  // an indicator is already up: this one adds nothing
   running = this;
-  running_ = true;
   started_.start();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   grid_.SetProgress(this);
@@ -23,8 +22,7 @@ void BusyIndicator::FinishRunning() {
 }
 
 void BusyIndicator::Finish() {
-  if (!running_) return;
-  running_ = false;
+  if (running != this) return;
   running = nullptr;
   grid_.SetProgress(nullptr);
   dialog_.reset();
@@ -32,7 +30,7 @@ void BusyIndicator::Finish() {
 }
 
 void BusyIndicator::StillBusy() {
-  if (!running_) return;
+  if (running != this) return;
   const qint64 now = started_.elapsed();
   if (now - lastRepaint_ < kRepaintEveryMs) return;
   lastRepaint_ = now;

@@ -45,6 +45,5 @@ class BusyIndicator : public griddata::IProgress {
   QElapsedTimer started_;
   qint64 lastRepaint_ = 0;
   std::unique_ptr<QProgressDialog> dialog_;
-  bool running_ = false;
-  static BusyIndicator* running;
+  static BusyIndicator* running;  // the one indicator that is up, if any
 };

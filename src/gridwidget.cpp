@@ -196,18 +196,21 @@ void GridWidget::RepaintCell(int32_t col, int32_t row) {
 void GridWidget::RepaintAll() {
   ClampCurrent();
   UpdateScrollBars();
-  if (editing_) editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1));
+  if (editing_) PlaceEditor();
   viewport()->update();
 }
 
 void GridWidget::RepaintFromColumn(int32_t col) {
   UpdateScrollBars();
-  if (editing_) editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1));
+  if (editing_) PlaceEditor();
   if (grid_ == nullptr || col < 0 || col >= grid_->ColCount()) return;
   const int x = ColLeft(col) - horizontalScrollBar()->value();
   const QRect rest(x, 0, viewport()->width() - x, viewport()->height());
   if (rest.isValid()) viewport()->update(rest);
 }
+
+// The editor lies on the current cell's rectangle shrunk by one pixel.
+void GridWidget::PlaceEditor() { editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1)); }
 
 bool GridWidget::EditorIsOpenOn(int32_t col, int32_t row) const {
   return editing_ && col == curCol_ && row == curRow_;
@@ -403,7 +406,7 @@ bool GridWidget::OpenEdit() {
   }
   editing_ = true;
   ScrollToCell(curCol_, curRow_);
-  editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1));
+  PlaceEditor();
   reloading_ = true;  // setting the text of the hidden editor is no edit
   editor_->setText(text);
   reloading_ = false;

@@ -116,6 +116,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void MoveCurrent(int col, int row, bool extend);
   void ClampCurrent();
 
+  void PlaceEditor();
   bool OpenEdit();
   void CloseEdit(Move move, bool takeFocus);
   bool EditorKey(QKeyEvent* event);

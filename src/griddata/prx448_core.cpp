@@ -50,12 +50,16 @@ TGraphicsColor Tprx448Core::CellBg(int32_t col, int32_t row) const {
   return InTables(col, row) ? clBgG[col][row] : overflowColours_.Get(col, row).second;
 }
 
-void Tprx448Core::CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow) {
-  if (sgData.CellText(bCol, iRow).size() <= bLen) {
+void Tprx448Core::SetVerdict(uint8_t bCol, int32_t iRow, bool good) {
+  if (good) {
     SetCellFgBg(bCol, iRow, kClFgOK, kClBgOK);
   } else {
     SetCellFgBg(bCol, iRow, kClFgBad, kClBgBad);
   }
+}
+
+void Tprx448Core::CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow) {
+  SetVerdict(bCol, iRow, sgData.CellText(bCol, iRow).size() <= bLen);
 }
 
 void Tprx448Core::CheckOneCellDataInList(uint8_t bCol, int32_t iRow) {
@@ -64,11 +68,7 @@ void Tprx448Core::CheckOneCellDataInList(uint8_t bCol, int32_t iRow) {
   for (std::string_view accepted : kAcceptedValues) {
     if (text == accepted) good = true;
   }
-  if (good) {
-    SetCellFgBg(bCol, iRow, kClFgOK, kClBgOK);
-  } else {
-    SetCellFgBg(bCol, iRow, kClFgBad, kClBgBad);
-  }
+  SetVerdict(bCol, iRow, good);
 }
 
 void Tprx448Core::CheckDataLength(uint8_t bCol, uint8_t bLen) {

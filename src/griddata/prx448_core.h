@@ -55,6 +55,8 @@ class Tprx448Core {
   uint8_t bInListTestedColumn = 0;
 
  private:
+  // The good colours for a passing cell, the bad ones otherwise.
+  void SetVerdict(uint8_t bCol, int32_t iRow, bool good);
   static bool InTables(int32_t col, int32_t row) {
     return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;
   }

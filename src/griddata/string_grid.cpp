@@ -43,10 +43,21 @@ std::string_view StringGrid::TextAt(int32_t col, int32_t row) const {
   return std::string_view(rowBase_[static_cast<size_t>(row)] + ref.start, ref.length);
 }
 
-bool StringGrid::IsWritten(int32_t col, int32_t row) const {
-  CheckRange(col, row);
+bool StringGrid::WrittenAt(int32_t col, int32_t row) const {
   if (IsRowWide(row)) return wideRows_.at(row)[static_cast<size_t>(col)].written;
   return Ref(col, row).length != kUnwritten;
+}
+
+void StringGrid::ReadRow(int32_t row, std::vector<std::string_view>& texts, std::vector<bool>& written) const {
+  for (int32_t c = 0; c < colCount_; ++c) {
+    texts[static_cast<size_t>(c)] = TextAt(c, row);
+    written[static_cast<size_t>(c)] = WrittenAt(c, row);
+  }
+}
+
+bool StringGrid::IsWritten(int32_t col, int32_t row) const {
+  CheckRange(col, row);
+  return WrittenAt(col, row);
 }
 
 std::string StringGrid::Cells(int32_t col, int32_t row) const {
@@ -67,7 +78,7 @@ void StringGrid::StoreEditorText(int32_t col, int32_t row, std::string_view text
 
 void StringGrid::WriteCell(int32_t col, int32_t row, std::string_view text, bool reloadEditor) {
   CheckRange(col, row);
-  const bool wasWritten = IsWritten(col, row);
+  const bool wasWritten = WrittenAt(col, row);
   if (!wasWritten && text.empty()) return;
   const std::string_view stored = CutAtNul(text);
   // Rewriting the same text changes nothing in store; the editor reload and
@@ -80,10 +91,9 @@ void StringGrid::WriteCell(int32_t col, int32_t row, std::string_view text, bool
     } else {
       std::vector<std::string_view> texts(static_cast<size_t>(colCount_));
       std::vector<bool> written(static_cast<size_t>(colCount_));
-      for (int32_t c = 0; c < colCount_; ++c) {
-        texts[static_cast<size_t>(c)] = c == col ? stored : TextAt(c, row);
-        written[static_cast<size_t>(c)] = c == col || Ref(c, row).length != kUnwritten;
-      }
+      ReadRow(row, texts, written);
+      texts[static_cast<size_t>(col)] = stored;
+      written[static_cast<size_t>(col)] = true;
       StoreRow(row, texts, written, arena_);
     }
   }
@@ -251,7 +261,7 @@ void StringGrid::FillFromLines(ByteBuffer&& bytes) {
       // The usual case: the row's texts are the line's own bytes.
       const bool wasWide = IsRowWide(row);
       for (int32_t c = 0; c < colCount_; ++c) {
-        const bool was = wasWide ? wideRows_.at(row)[static_cast<size_t>(c)].written : Ref(c, row).length != kUnwritten;
+        const bool was = WrittenAt(c, row);
         CellRef& ref = Ref(c, row);
         if (c < count && (was || !fields[static_cast<size_t>(c)].empty())) {
           const std::string_view text = CutAtNul(fields[static_cast<size_t>(c)]);
@@ -264,24 +274,19 @@ void StringGrid::FillFromLines(ByteBuffer&& bytes) {
       rowBase_[static_cast<size_t>(row)] = line.data();
       continue;
     }
-    for (int32_t c = 0; c < colCount_; ++c) {
+    ReadRow(row, texts, written);
+    for (int32_t c = 0; c < count; ++c) {
       const auto i = static_cast<size_t>(c);
-      const bool was = IsWritten(c, row);
-      texts[i] = c < count ? CutAtNul(fields[i]) : TextAt(c, row);
-      written[i] = c < count ? was || !fields[i].empty() : was;
+      texts[i] = CutAtNul(fields[i]);
+      written[i] = written[i] || !fields[i].empty();
     }
     StoreRow(row, texts, written, fresh);
   }
   // Rows past the text's end must not keep pointing into the old storage.
   for (; row < rowCount_; ++row) {
     if (IsRowWide(row)) continue;
-    bool hasText = false;
-    for (int32_t c = 0; c < colCount_; ++c) {
-      const auto i = static_cast<size_t>(c);
-      texts[i] = TextAt(c, row);
-      written[i] = Ref(c, row).length != kUnwritten;
-      hasText = hasText || !texts[i].empty();
-    }
+    ReadRow(row, texts, written);
+    const bool hasText = std::any_of(texts.begin(), texts.end(), [](std::string_view t) { return !t.empty(); });
     if (hasText) StoreRow(row, texts, written, fresh);
     else rowBase_[static_cast<size_t>(row)] = nullptr;
   }

@@ -80,6 +80,9 @@ class StringGrid {
   void CheckRange(int32_t col, int32_t row) const;
   void WriteCell(int32_t col, int32_t row, std::string_view text, bool reloadEditor);
   std::string_view TextAt(int32_t col, int32_t row) const;
+  bool WrittenAt(int32_t col, int32_t row) const;
+  // The row's texts and written flags, one per column.
+  void ReadRow(int32_t row, std::vector<std::string_view>& texts, std::vector<bool>& written) const;
   bool IsRowWide(int32_t row) const { return rowBase_[static_cast<size_t>(row)] == &kWideRowTag; }
   CellRef& Ref(int32_t col, int32_t row) {
     return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) + static_cast<size_t>(col)];
