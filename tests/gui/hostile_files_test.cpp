@@ -339,7 +339,9 @@ TEST_F(HostileFiles, FileGrowingAndShrinkingWhileRead) {
     ::close(fd);
   });
 
-  for (int round = 0; round < 40; ++round) {
+  // At least 40 loads, and on until the writer has gone round more than once,
+  // however the two threads happen to be scheduled.
+  for (int round = 0; round < 40 || (truncations.load() <= 1 && round < 20000); ++round) {
     SCOPED_TRACE(round);
     const auto boxes = ClickLoad();
     ASSERT_TRUE(boxes.empty()) << Lines(boxes[0]).value(0).toStdString();
