@@ -617,6 +617,11 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
   QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
+// The second press of a fast double click comes as a double-click event. The
+// scroll area would drop it; taken as a press, it is the further click on the
+// now current cell that opens the editor.
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
 // ---------------------------------------------------------------- clipboard
 
 void GridWidget::CopySelection() {
