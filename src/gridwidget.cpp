@@ -480,6 +480,14 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
         editor_->setCursorPosition(length);
       }
       return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      // The editor is no stop of its own in the tab order: Tab goes on from
+      // the grid's place in it, as it does while browsing.
+      if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
+      CloseEdit(Move::None, true);
+      focusNextPrevChild(event->key() == Qt::Key_Tab && !shift);
+      return true;
     case Qt::Key_Escape: return true;  // neither closes nor restores
     default: return false;
   }

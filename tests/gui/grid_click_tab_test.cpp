@@ -39,3 +39,32 @@ TEST_F(GridClickTab, ADoubleClickOpensTheCellItLandsOn) {
     Key(Qt::Key_Return);
   }
 }
+
+TEST_F(GridClickTab, TabFromAnOpenEditClosesItAndGoesOnFromTheGrid) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* next;
+  };
+  const Case cases[] = {
+      {Qt::Key_Tab, Qt::NoModifier, "buLoad"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "buQuit"},
+      {Qt::Key_Tab, Qt::ShiftModifier, "buQuit"},
+  };
+  for (const Case& c : cases) {
+    Load(kSixLines);
+    Browse(1, 4);
+    ASSERT_TRUE(IsBad(1, 4));
+    Type("NY");
+    editEvents = 0;
+    Key(c.key, c.mods);
+    EXPECT_FALSE(grid->IsEditing()) << c.next;
+    EXPECT_EQ(editEvents, 1) << c.next;  // the one closing re-check
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << c.next;
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), c.next);
+    EXPECT_EQ(grid->CurrentCol(), 1) << c.next;
+    EXPECT_EQ(grid->CurrentRow(), 4) << c.next;
+    EXPECT_EQ(Cell(1, 4), "NY") << c.next;
+    EXPECT_FALSE(IsBad(1, 4)) << c.next;
+  }
+}
