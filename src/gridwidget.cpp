@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gridfont.h"
+#include "singlelinevalidator.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
   editor_ = new QLineEdit(viewport());
   editor_->setObjectName(QStringLiteral("cellEditor"));
   editor_->setFrame(false);
+  editor_->setValidator(new SingleLineValidator(editor_));
   editor_->hide();
   editor_->installEventFilter(this);
   connect(editor_, &QLineEdit::textChanged, this, &GridWidget::EditorTextChanged);

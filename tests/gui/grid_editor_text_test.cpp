@@ -1,0 +1,61 @@
+// What the cell editor stores: the text as typed, one line of it, and the
+// cell's own bytes wherever the user did not change them.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "grid_fixture.h"
+
+using GridEditorText = GridFixture;
+
+namespace {
+
+// Column 2 of row 0 is ten bytes long in Windows-1252 and so passes the length
+// rule; every F1 turned into U+FFFD would add two bytes.
+const std::string kWindows1252 =
+    "Ca\xF1on,M\xC1,La Ca\xF1" "ada\r\n"
+    "\xE9t\xE9,MA,\xFF\xFE\r\n";
+
+}  // namespace
+
+TEST_F(GridEditorText, APasteIntoTheEditorIsCutAtItsFirstLineBreak) {
+  struct Case {
+    const char* clip;
+    bool caretAtStart;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"ab\ncd", false, "id2ab"},
+      {"ab\r\ncd\r\n", false, "id2ab"},
+      {"ab\rcd", true, "abid2"},
+      {"\nab", false, "id2"},
+      {"ab", true, "abid2"},
+  };
+  for (const Case& c : cases) {
+    Load(kSixLines);
+    Browse(0, 2);
+    Key(Qt::Key_F2);
+    Key(c.caretAtStart ? Qt::Key_Home : Qt::Key_End);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(EditorText().toStdString(), c.stored) << c.clip;
+    EXPECT_EQ(Cell(0, 2), c.stored) << c.clip;
+    EXPECT_TRUE(grid->IsEditing()) << c.clip;
+    Key(Qt::Key_Return);
+  }
+}
+
+TEST_F(GridEditorText, ALineBreakPastedIntoTheEditorNeverReachesTheSavedFile) {
+  Load(kSixLines);
+  Browse(0, 0);
+  Key(Qt::Key_F2);
+  Key(Qt::Key_End);
+  QGuiApplication::clipboard()->setText("ab\ncd");
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  auto* save = window->findChild<QPushButton*>("buSaveWithNewName");
+  WithBoxes([&] { QTest::mouseClick(save, Qt::LeftButton); },
+            [](QMessageBox* box) { ClickButton(box, QMessageBox::Ok); });
+  const std::string saved = scratch.Read("TmpPRX448SavedFile.txt");
+  EXPECT_EQ(saved.substr(0, saved.find("\r\n") + 2), "id0ab,MA,abc,,,,\r\n");
+  EXPECT_EQ(saved.find('\n'), saved.find("\r\n") + 1);
+}
