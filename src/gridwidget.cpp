@@ -220,8 +220,12 @@ bool GridWidget::EditorIsOpenOn(int32_t col, int32_t row) const {
 
 void GridWidget::ReloadEditor() {
   if (!editing_ || grid_ == nullptr) return;
+  const QString text = FromUtf8(grid_->CellText(curCol_, curRow_));
+  // The check after each keystroke writes back the text just typed; setting
+  // it again would put the caret at the end and clear the undo history.
+  if (text == editor_->text()) return;
   reloading_ = true;
-  editor_->setText(FromUtf8(grid_->CellText(curCol_, curRow_)));  // caret at the end, nothing selected
+  editor_->setText(text);  // caret at the end, nothing selected
   reloading_ = false;
 }
 

@@ -59,3 +59,23 @@ TEST_F(GridEditorText, ALineBreakPastedIntoTheEditorNeverReachesTheSavedFile) {
   EXPECT_EQ(saved.substr(0, saved.find("\r\n") + 2), "id0ab,MA,abc,,,,\r\n");
   EXPECT_EQ(saved.find('\n'), saved.find("\r\n") + 1);
 }
+
+TEST_F(GridEditorText, TheCaretAndUndoStayWhereTheUserTypes) {
+  for (int col : {0, 1, 2}) {
+    Load(kSixLines);
+    const std::string before = Cell(col, 0);
+    Browse(col, 0);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Right);
+    Type("xy");
+    const std::string typed = before.substr(0, 1) + "xy" + before.substr(1);
+    EXPECT_EQ(Cell(col, 0), typed) << col;
+    EXPECT_EQ(grid->Editor()->cursorPosition(), 3) << col;
+    // Undo still knows the keystrokes.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(col, 0), before) << col;
+    EXPECT_TRUE(grid->IsEditing()) << col;
+    Key(Qt::Key_Return);
+  }
+}
