@@ -33,6 +33,23 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The cells a cut or a paste changed, as runs of neighbouring cells of one
+// row: a paste of many lines reports one entry a line, not one a cell.
+class ChangedRuns {
+ public:
+  void Add(int col, int row) {
+    if (!runs_.isEmpty() && runs_.back().top() == row && runs_.back().right() + 1 == col) {
+      runs_.back().setRight(col);
+    } else {
+      runs_.append(QRect(col, row, 1, 1));
+    }
+  }
+  const QList<QRect>& Runs() const { return runs_; }
+
+ private:
+  QList<QRect> runs_;
+};
+
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
 
 }  // namespace
@@ -662,10 +679,14 @@ void GridWidget::CopySelection() {
 void GridWidget::CutSelection() {
   CopySelection();
   const QRect block = Selection();
+  ChangedRuns changed;
   for (int row = block.top(); row <= block.bottom(); ++row) {
-    for (int col = block.left(); col <= block.right(); ++col) grid_->SetCells(col, row, {});
+    for (int col = block.left(); col <= block.right(); ++col) {
+      if (!grid_->CellText(col, row).empty()) changed.Add(col, row);
+      grid_->SetCells(col, row, {});
+    }
   }
-  emit cellsChangedByClipboard({block});
+  if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
   // An unwritten cell asks for no repaint of its own, but its check may have
   // given it new colours.
   const QRect area = CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
@@ -679,7 +700,8 @@ void GridWidget::PasteClipboard() {
                                : QGuiApplication::clipboard()->text().toUtf8();
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
   const QRect block = Selection();
-  QList<QRect> written;  // one run of cells a line
+  ChangedRuns changed;
+  bool wrote = false;
   int row = block.top();
   int right = block.left();
   size_t pos = 0;
@@ -696,17 +718,19 @@ void GridWidget::PasteClipboard() {
       size_t tab = line.find('\t', start);
       const bool last = tab == std::string_view::npos;
       if (last) tab = line.size();
+      const std::string before(grid_->CellText(col, row));
       grid_->SetCells(col, row, line.substr(start, tab - start));
+      if (grid_->CellText(col, row) != before) changed.Add(col, row);
+      wrote = true;
       right = std::max(right, col);
       ++col;
       if (last) break;
       start = tab + 1;
     }
-    if (col > block.left()) written.append(QRect(QPoint(block.left(), row), QPoint(col - 1, row)));
     ++row;
   }
-  if (written.isEmpty()) return;
-  emit cellsChangedByClipboard(written);
+  if (!wrote) return;
+  if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
   const QRect area = CellRect(block.left(), block.top()).united(CellRect(right, row - 1));
   viewport()->update(area & viewport()->rect());
 }
