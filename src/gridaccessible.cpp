@@ -195,12 +195,21 @@ QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
   return nullptr;
 }
 
+AccessibleEventSink eventSink = nullptr;
+
+bool Listening() { return eventSink != nullptr || QAccessible::isActive(); }
+
+void Send(QAccessibleEvent& event) {
+  if (eventSink != nullptr) eventSink(&event);
+  else QAccessible::updateAccessibility(&event);
+}
+
 void SendCellEvent(GridWidget& grid, int col, int row, QAccessible::Event type) {
-  if (!QAccessible::isActive() || grid.Grid() == nullptr) return;
+  if (!Listening() || grid.Grid() == nullptr) return;
   if (col >= grid.Grid()->ColCount() || row >= grid.Grid()->RowCount()) return;
   QAccessibleEvent event(&grid, type);
   event.setChild(AccessibleCellIndex(grid, col, row));
-  QAccessible::updateAccessibility(&event);
+  Send(event);
 }
 
 }  // namespace
@@ -227,9 +236,11 @@ void NotifyCellDescription(GridWidget& grid, int col, int row) {
 }
 
 void NotifyGridReset(GridWidget& grid) {
-  if (!QAccessible::isActive()) return;
+  if (!Listening()) return;
   QAccessibleTableModelChangeEvent event(&grid, QAccessibleTableModelChangeEvent::ModelReset);
-  QAccessible::updateAccessibility(&event);
+  Send(event);
 }
+
+void SetAccessibleEventSink(AccessibleEventSink sink) { eventSink = sink; }
 
 }  // namespace prx448

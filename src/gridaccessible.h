@@ -24,4 +24,10 @@ void NotifyCurrentCell(GridWidget& grid);
 void NotifyCellDescription(GridWidget& grid, int col, int row);
 void NotifyGridReset(GridWidget& grid);
 
+// Where those events go: QAccessible::updateAccessibility unless replaced,
+// e.g. by a test on a platform without an accessibility bridge. The
+// default sends nothing while no assistive technology listens.
+using AccessibleEventSink = void (*)(QAccessibleEvent* event);
+void SetAccessibleEventSink(AccessibleEventSink sink);
+
 }  // namespace prx448
