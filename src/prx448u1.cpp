@@ -31,13 +31,14 @@ QColor ToQColor(griddata::TGraphicsColor c) {
 
 Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Tprx448f1>()) {
   prx448f1 = this;
+  // Before any widget is asked for its interface, which is then kept.
+  prx448::InstallGridAccessibility();
   ui_->setupUi(this);
   // The stored position; the window description's size is applied by setupUi.
   move(229, 150);
   designSize_ = size();
   gridDesignRect_ = ui_->sgData->geometry();
   quitDesignRect_ = ui_->buQuit->geometry();
-  prx448::InstallGridAccessibility();
   GridWidget* grid = ui_->sgData;
   auto* marks = new BadCellScrollBar(sgData, Verdicts());
   grid->setVerticalScrollBar(marks);
