@@ -10,12 +10,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "editortext.h"
+#include "badcellnavigation.h"
 #include "gridfont.h"
 #include "singlelinevalidator.h"
 
@@ -97,6 +99,11 @@ void GridWidget::SetGrid(griddata::StringGrid* grid) {
   }
   curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
   RepaintAll();
+}
+
+void GridWidget::SetVerdicts(const griddata::VerdictStore* verdicts, Explainer explain) {
+  verdicts_ = verdicts;
+  explain_ = std::move(explain);
 }
 
 void GridWidget::TextOut(int x, int y, const QString& text) { canvas_->drawText(QPoint(x, y + ascent_), text); }
@@ -404,7 +411,8 @@ void GridWidget::MoveCurrent(int col, int row, bool extend) {
   if (!HasCells()) return;
   col = std::clamp(col, 0, grid_->ColCount() - 1);
   row = std::clamp(row, 0, grid_->RowCount() - 1);
-  if (col != curCol_ || row != curRow_) {
+  const bool moved = col != curCol_ || row != curRow_;
+  if (moved) {
     UpdateCurrentCellRect();
     curCol_ = col;
     curRow_ = row;
@@ -415,6 +423,7 @@ void GridWidget::MoveCurrent(int col, int row, bool extend) {
   }
   ScrollToCell(curCol_, curRow_);
   UpdateCurrentCellRect();
+  if (moved) emit currentCellChanged(curCol_, curRow_);
 }
 
 void GridWidget::SetCurrentCell(int col, int row) {
@@ -517,6 +526,7 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
       focusNextPrevChild(event->key() == Qt::Key_Tab && !shift);
       return true;
     case Qt::Key_Escape: return true;  // neither closes nor restores
+    case Qt::Key_F8: JumpToBadCell(!shift); return true;
     default: return false;
   }
 }
@@ -585,6 +595,7 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
       if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // deletes the selected text
       return;
     case Qt::Key_Delete: return;
+    case Qt::Key_F8: JumpToBadCell(!shift); return;
     default: break;
   }
   const QString text = event->text();
@@ -657,6 +668,30 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
 // scroll area would drop it; taken as a press, it is the further click on the
 // now current cell that opens the editor.
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+bool GridWidget::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    ShowCellToolTip(static_cast<QHelpEvent*>(event));
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void GridWidget::ShowCellToolTip(QHelpEvent* event) {
+  int col = 0;
+  int row = 0;
+  const QString tip = CellAt(event->pos(), col, row) ? CellExplanation(col, row) : QString();
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+    return;
+  }
+  QToolTip::showText(event->globalPos(), tip, viewport(), CellRect(col, row));
+}
+
+void GridWidget::JumpToBadCell(bool forward) {
+  if (verdicts_ != nullptr && HasCells()) prx448::JumpToBadCell(*this, *verdicts_, forward);
+}
 
 // ---------------------------------------------------------------- clipboard
 

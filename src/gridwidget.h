@@ -14,12 +14,15 @@
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "griddata/interfaces.h"
 #include "griddata/string_grid.h"
+#include "griddata/verdict_store.h"
 
+class QHelpEvent;
 class QLineEdit;
 class GridFontMeasure;
 
@@ -70,6 +73,13 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   bool IsEditing() const { return editing_; }
   QLineEdit* Editor() const { return editor_; }
 
+  // The verdicts of the grid's cells, for F8 / Shift+F8, and the sentence
+  // that explains a cell's verdict (empty for an unchecked column), for its
+  // tooltip and its accessible description.
+  using Explainer = std::function<QString(int col, int row)>;
+  void SetVerdicts(const griddata::VerdictStore* verdicts, Explainer explain);
+  QString CellExplanation(int col, int row) const { return explain_ ? explain_(col, row) : QString(); }
+
   // IGridView
   void RepaintCell(int32_t col, int32_t row) override;
   void RepaintAll() override;
@@ -86,6 +96,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // After Ctrl+X or Ctrl+V: the cells whose text it changed, as runs of
   // neighbouring cells of a row. Not sent when it changed no text.
   void cellsChangedByClipboard(const QList<QRect>& blocks);
+  // The current cell has moved.
+  void currentCellChanged(int col, int row);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -100,6 +112,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   enum class Move { None, Left, Right, Up, Down, PageUp, PageDown };
@@ -124,11 +137,16 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   bool EditorKey(QKeyEvent* event);
   void EditorTextChanged(const QString& text);
 
+  void ShowCellToolTip(QHelpEvent* event);
+  void JumpToBadCell(bool forward);
+
   void CopySelection();
   void CutSelection();
   void PasteClipboard();
 
   griddata::StringGrid* grid_ = nullptr;
+  const griddata::VerdictStore* verdicts_ = nullptr;
+  Explainer explain_;
   QPainter* canvas_ = nullptr;
   QFont gridFont_;
   int ascent_ = 0;

@@ -9,12 +9,6 @@
 
 namespace griddata {
 
-namespace {
-
-constexpr std::string_view kAcceptedValues[] = {"MA", "CA", "NY"};
-
-}  // namespace
-
 Tprx448Core::Tprx448Core() = default;
 
 void Tprx448Core::InitGridData() {
@@ -22,6 +16,7 @@ void Tprx448Core::InitGridData() {
     for (int32_t r = 0; r <= kGridMaxYIndex; ++r) {
       clFgG[c][r] = kClFgOK;
       clBgG[c][r] = kClBgOK;
+      verdicts_.Forget(c, r);
     }
   }
   bLengthTestedInWhichCol = 2;
@@ -32,14 +27,38 @@ void Tprx448Core::InitGridData() {
 void Tprx448Core::SetCellFgBg(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg) {
   // The read fails outside the grid, before any colour changes.
   const std::string_view sTmpL = sgData.CellText(iCol, iRow);
+  RecordColours(iCol, iRow, clFg, clBg);
+  // Writing the unchanged text back is what makes the grid repaint the cell.
+  sgData.SetCells(iCol, iRow, sTmpL);
+}
+
+void Tprx448Core::RecordColours(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg) {
   if (InTables(iCol, iRow)) {
     clFgG[iCol][iRow] = clFg;
     clBgG[iCol][iRow] = clBg;
   } else {
     overflowColours_.Set(iCol, iRow, clFg, clBg);
   }
-  // Writing the unchanged text back is what makes the grid repaint the cell.
-  sgData.SetCells(iCol, iRow, sTmpL);
+  verdicts_.Record(iCol, iRow, clFg == kClFgBad && clBg == kClBgBad);
+}
+
+void Tprx448Core::SetColumnVerdicts(int32_t iCol, int32_t firstRow, std::span<const uint8_t> bad) {
+  if (bad.empty()) return;
+  const auto lastRow = static_cast<int32_t>(firstRow + static_cast<int64_t>(bad.size()) - 1);
+  // Both ends inside the grid, so every row between them is too.
+  sgData.CellText(iCol, firstRow);
+  sgData.CellText(iCol, lastRow);
+  for (size_t i = 0; i < bad.size(); ++i) {
+    const int32_t row = firstRow + static_cast<int32_t>(i);
+    if (InTables(iCol, row)) {
+      clFgG[iCol][row] = bad[i] ? kClFgBad : kClFgOK;
+      clBgG[iCol][row] = bad[i] ? kClBgBad : kClBgOK;
+    } else {
+      overflowColours_.Set(iCol, row, bad[i] ? kClFgBad : kClFgOK, bad[i] ? kClBgBad : kClBgOK);
+    }
+  }
+  verdicts_.RecordRange(iCol, firstRow, bad);
+  sgData.RepaintRows(iCol, firstRow, lastRow);
 }
 
 TGraphicsColor Tprx448Core::CellFg(int32_t col, int32_t row) const {

@@ -4,18 +4,23 @@
 // window class is built on this class and adds the toolkit around it.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "griddata/colour_overflow.h"
 #include "griddata/colours.h"
 #include "griddata/interfaces.h"
 #include "griddata/string_grid.h"
+#include "griddata/verdict_store.h"
 
 namespace griddata {
 
 inline constexpr const char* kInputFileName = "TestDataPRX448.txt";
 inline constexpr const char* kOutputFileName = "TmpPRX448SavedFile.txt";
 inline constexpr int32_t kLoadedColCount = 7;
+// The list rule's accepted values, compared in this order.
+inline constexpr std::string_view kAcceptedValues[] = {"MA", "CA", "NY"};
 
 class Tprx448Core {
  public:
@@ -27,8 +32,20 @@ class Tprx448Core {
   // The data part of window creation: both tables good, then the settings.
   void InitGridData();
 
-  // Records a cell's colours and has the grid repaint the cell.
+  // Records a cell's colours and has the grid repaint the cell. Every colour
+  // change goes through here, so the verdicts always match the colours.
   void SetCellFgBg(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg);
+  // The verdicts of rows firstRow to firstRow + bad.size() - 1 of column iCol
+  // at once (bad[i] != 0: the bad colours, else the good ones), for a pass
+  // that has judged a whole column itself: the same colours, verdicts and
+  // counts as SetCellFgBg on each cell in turn, with one repaint of the grid
+  // in place of one per cell (the open editor reloaded as the write-backs
+  // would). Fails with the out-of-range error, changing nothing, if a row of
+  // the range lies outside the grid.
+  void SetColumnVerdicts(int32_t iCol, int32_t firstRow, std::span<const uint8_t> bad);
+  // Which cells show the bad colours, with counts and the next-bad search.
+  const VerdictStore& Verdicts() const { return verdicts_; }
+  VerdictStore& Verdicts() { return verdicts_; }
   // The colours a cell shows, for every cell of the grid.
   TGraphicsColor CellFg(int32_t col, int32_t row) const;
   TGraphicsColor CellBg(int32_t col, int32_t row) const;
@@ -60,8 +77,11 @@ class Tprx448Core {
   static bool InTables(int32_t col, int32_t row) {
     return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;
   }
+  // Into the tables or the overflow, and into the verdicts.
+  void RecordColours(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg);
   // Cells beyond the tables; a cell no check has reached reads good.
   ColourOverflow overflowColours_;
+  VerdictStore verdicts_{sgData};
   IMessages* messages_ = nullptr;
 };
 

@@ -121,6 +121,17 @@ void StringGrid::DropEditedText(int32_t col, int32_t row) {
   if (Ref(col, row).length == kEdited) editedTexts_.erase(EditedKey(col, row));
 }
 
+void StringGrid::RepaintRows(int32_t col, int32_t first, int32_t last) {
+  if (view_ == nullptr) return;
+  for (int32_t row = first; row <= last; ++row) {
+    if (view_->EditorIsOpenOn(col, row)) {
+      if (WrittenAt(col, row)) view_->ReloadEditor();
+      break;
+    }
+  }
+  view_->RepaintAll();
+}
+
 void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& texts, const std::vector<bool>& written,
                           TextArena& arena) {
   size_t total = 0;

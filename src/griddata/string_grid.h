@@ -53,6 +53,10 @@ class StringGrid {
   // the open editor is not reloaded.
   void StoreEditorText(int32_t col, int32_t row, std::string_view text);
   bool IsWritten(int32_t col, int32_t row) const;
+  // What writing the unchanged texts of rows first to last of one column back
+  // would ask of the view: the open editor reloaded if it lies on a written
+  // cell of them, and (one request for all) a repaint of the whole grid.
+  void RepaintRows(int32_t col, int32_t first, int32_t last);
 
   std::vector<std::string> Rows(int32_t row) const;
 
