@@ -93,6 +93,7 @@ TEST_P(FontScaleTest, StoredGeometryGrowsByTheFontHeightRatio) {
       << window.width() << "x" << window.height();
   if (s == 1.0) {
     EXPECT_EQ(window.pos(), QPoint(229, 150));
+    EXPECT_EQ(window.size(), QSize(723, 363));
   } else {
     // The scaled position, unless that would reach past the screen.
     const QRect placed(QPoint(qRound(229 * s), qRound(150 * s)), window.size());
