@@ -324,7 +324,9 @@ void GridWidget::paintEvent(QPaintEvent* event) {
   }
 }
 
-bool GridWidget::BlockIsMultiCell(const QRect& block) { return block.left() != block.right() || block.top() != block.bottom(); }
+bool GridWidget::BlockIsMultiCell(const QRect& block) {
+  return block.left() != block.right() || block.top() != block.bottom();
+}
 
 QRect GridWidget::BlockArea(const QRect& block) const {
   return CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
@@ -714,11 +716,8 @@ void GridWidget::CutSelection() {
       grid_->SetCells(col, row, {});
     }
   }
+  // Every changed cell is written, so it has asked for its own repaint.
   if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
-  // An unwritten cell asks for no repaint of its own, but its check may have
-  // given it new colours.
-  const QRect area = CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
-  viewport()->update(area & viewport()->rect());
 }
 
 void GridWidget::PasteClipboard() {
@@ -729,9 +728,7 @@ void GridWidget::PasteClipboard() {
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
   const QRect block = Selection();
   ChangedRuns changed;
-  bool wrote = false;
   int row = block.top();
-  int right = block.left();
   size_t pos = 0;
   while (pos < text.size() && row < grid_->RowCount()) {
     size_t end = text.find_first_of("\r\n", pos);
@@ -749,16 +746,12 @@ void GridWidget::PasteClipboard() {
       const std::string before(grid_->CellText(col, row));
       grid_->SetCells(col, row, line.substr(start, tab - start));
       if (grid_->CellText(col, row) != before) changed.Add(col, row);
-      wrote = true;
-      right = std::max(right, col);
       ++col;
       if (last) break;
       start = tab + 1;
     }
     ++row;
   }
-  if (!wrote) return;
+  // Every changed cell is written, so it has asked for its own repaint.
   if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
-  const QRect area = CellRect(block.left(), block.top()).united(CellRect(right, row - 1));
-  viewport()->update(area & viewport()->rect());
 }

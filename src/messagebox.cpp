@@ -43,14 +43,17 @@ class LineKeepingMessageBox : public QMessageBox {
       w = screenArea.width();
     }
     layout()->activate();
-    const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalMinimumSize().height();
+    const int h =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalMinimumSize().height();
     // The box was placed for its first size: keep its centre, on the screen.
     const QPoint centre = geometry().center();
     setFixedSize(w, h);
     QRect placed(QPoint(0, 0), frameGeometry().size());
     placed.moveCenter(centre);
-    placed.moveLeft(std::clamp(placed.left(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - placed.width() + 1)));
-    placed.moveTop(std::clamp(placed.top(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - placed.height() + 1)));
+    const int maxLeft = std::max(screenArea.left(), screenArea.right() - placed.width() + 1);
+    const int maxTop = std::max(screenArea.top(), screenArea.bottom() - placed.height() + 1);
+    placed.moveTopLeft(QPoint(std::clamp(placed.left(), screenArea.left(), maxLeft),
+                              std::clamp(placed.top(), screenArea.top(), maxTop)));
     move(placed.topLeft());
     // The size is final: no layout request of the changes above may undo it.
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
