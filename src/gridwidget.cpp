@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "blockoutline.h"
 #include "editortext.h"
 #include "badcellnavigation.h"
 #include "gridfont.h"
@@ -25,6 +26,9 @@ namespace {
 
 const QColor kGridLineColour(0xC0, 0xC0, 0xC0);
 const QColor kFocusFrameColour(0xFF, 0x00, 0x00);
+// On a dark fill, the bad cells' red among them, red dots would not show: the
+// frame alternates these two there.
+const QColor kDarkFillFrameColours[2] = {QColor(0, 0, 0), QColor(0xFF, 0xFF, 0xFF)};
 constexpr int kHorizontalStep = 20;
 // Clipboard format with the copied cells' own bytes. The plain text shows
 // each byte that is not valid UTF-8 as U+FFFD; a paste in the grid takes
@@ -317,6 +321,22 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     }
   }
   canvas_ = nullptr;
+
+  // Over all the cells: the selected block's outline, and the focus frame
+  // once more where the outline runs over the current cell.
+  if (BlockIsMultiCell(Selection())) {
+    PaintBlockOutline(p, BlockArea(Selection()), palette().color(QPalette::Highlight));
+    const QRect rect = CellRect(curCol_, curRow_);
+    if (frame && rect.intersects(bounds)) PaintFocusFrame(p, rect);
+  }
+}
+
+bool GridWidget::BlockIsMultiCell(const QRect& block) {
+  return block.left() != block.right() || block.top() != block.bottom();
+}
+
+QRect GridWidget::BlockArea(const QRect& block) const {
+  return CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
 }
 
 void GridWidget::PaintCell(QPainter& p, int col, int row, const QRect& rect) {
@@ -341,6 +361,8 @@ void GridWidget::PaintCell(QPainter& p, int col, int row, const QRect& rect) {
   TextOut(rect.left() + 2, rect.top() + 2, PaintedText(grid_->CellText(col, row)));
 
   emit drawCell(col, row, rect, state);
+  // The handler's fill, which the focus frame has to stand out from.
+  if (state & gdFocused) currentCellFill_ = p.brush().color();
 
   // Grid lines along the last pixel row, then the last pixel column.
   p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGridLineColour);
@@ -355,13 +377,18 @@ void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
   const int top = rect.top();
   const int right = rect.right() - 1;
   const int bottom = rect.bottom() - 1;
-  for (int x = left; x <= right; x += 2) {
-    p.fillRect(QRect(x, top, 1, 1), kFocusFrameColour);
-    p.fillRect(QRect(x, bottom, 1, 1), kFocusFrameColour);
+  // Red dots with the fill between them on a light cell; black and white
+  // dots in turn on a dark one.
+  const bool light = qGray(currentCellFill_.rgb()) >= 128;
+  const int step = light ? 2 : 1;
+  const auto colour = [light](int i) { return light ? kFocusFrameColour : kDarkFillFrameColours[i % 2]; };
+  for (int x = left; x <= right; x += step) {
+    p.fillRect(QRect(x, top, 1, 1), colour(x - left));
+    p.fillRect(QRect(x, bottom, 1, 1), colour(x - left));
   }
-  for (int y = top; y <= bottom; y += 2) {
-    p.fillRect(QRect(left, y, 1, 1), kFocusFrameColour);
-    p.fillRect(QRect(right, y, 1, 1), kFocusFrameColour);
+  for (int y = top; y <= bottom; y += step) {
+    p.fillRect(QRect(left, y, 1, 1), colour(y - top));
+    p.fillRect(QRect(right, y, 1, 1), colour(y - top));
   }
 }
 
@@ -411,6 +438,8 @@ void GridWidget::MoveCurrent(int col, int row, bool extend) {
   if (!HasCells()) return;
   col = std::clamp(col, 0, grid_->ColCount() - 1);
   row = std::clamp(row, 0, grid_->RowCount() - 1);
+  const QRect blockBefore = Selection();
+  if (BlockIsMultiCell(blockBefore)) viewport()->update(BlockOutlineRegion(BlockArea(blockBefore)));
   const bool moved = col != curCol_ || row != curRow_;
   if (moved) {
     UpdateCurrentCellRect();
@@ -423,6 +452,7 @@ void GridWidget::MoveCurrent(int col, int row, bool extend) {
   }
   ScrollToCell(curCol_, curRow_);
   UpdateCurrentCellRect();
+  if (BlockIsMultiCell(Selection())) viewport()->update(BlockOutlineRegion(BlockArea(Selection())));
   if (moved) emit currentCellChanged(curCol_, curRow_);
 }
 
@@ -721,11 +751,8 @@ void GridWidget::CutSelection() {
       grid_->SetCells(col, row, {});
     }
   }
+  // Every changed cell is written, so it has asked for its own repaint.
   if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
-  // An unwritten cell asks for no repaint of its own, but its check may have
-  // given it new colours.
-  const QRect area = CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
-  viewport()->update(area & viewport()->rect());
 }
 
 void GridWidget::PasteClipboard() {
@@ -736,9 +763,7 @@ void GridWidget::PasteClipboard() {
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
   const QRect block = Selection();
   ChangedRuns changed;
-  bool wrote = false;
   int row = block.top();
-  int right = block.left();
   size_t pos = 0;
   while (pos < text.size() && row < grid_->RowCount()) {
     size_t end = text.find_first_of("\r\n", pos);
@@ -756,16 +781,12 @@ void GridWidget::PasteClipboard() {
       const std::string before(grid_->CellText(col, row));
       grid_->SetCells(col, row, line.substr(start, tab - start));
       if (grid_->CellText(col, row) != before) changed.Add(col, row);
-      wrote = true;
-      right = std::max(right, col);
       ++col;
       if (last) break;
       start = tab + 1;
     }
     ++row;
   }
-  if (!wrote) return;
+  // Every changed cell is written, so it has asked for its own repaint.
   if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
-  const QRect area = CellRect(block.left(), block.top()).united(CellRect(right, row - 1));
-  viewport()->update(area & viewport()->rect());
 }

@@ -9,6 +9,7 @@
 // grid model. Scrolling is by pixels. There are no header rows or columns.
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPainter>
@@ -126,6 +127,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   bool HasCells() const;
   void PaintCell(QPainter& p, int col, int row, const QRect& rect);
   void PaintFocusFrame(QPainter& p, const QRect& rect);
+  static bool BlockIsMultiCell(const QRect& block);
+  // A block's pixel rectangle in viewport coordinates.
+  QRect BlockArea(const QRect& block) const;
   void UpdateCurrentCellRect();
   void ScrollToCell(int col, int row);
   void MoveCurrent(int col, int row, bool extend);
@@ -152,6 +156,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   int ascent_ = 0;
   int rowHeight_ = 0;
   std::unique_ptr<GridFontMeasure> measure_;
+  QColor currentCellFill_{Qt::white};  // as last painted
   QLineEdit* editor_ = nullptr;
 
   int curCol_ = 0;
