@@ -337,6 +337,56 @@ TEST_F(Files, LoadAgreesWithSplittingLineByLine) {
   }
 }
 
+// Bytes of address space the process uses now.
+size_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(Files, FileTooBigForMemoryLeavesTheGridAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+  MakeBusyGrid();
+  const GridSnapshot before = Snapshot(core);
+  std::string shortLines;
+  for (int i = 0; i < 4'000'000; ++i) shortLines += "a\n";
+  WriteBytes(Path("lines.txt"), shortLines);  // 8 MB of bytes, 112 MB of cells
+  {
+    std::ofstream sparse(Path("huge.txt"), std::ios::binary);
+  }
+  ASSERT_EQ(::truncate(Path("huge.txt").c_str(), off_t{1} << 30), 0);  // 1 GiB to read in
+
+  for (const std::string name : {"lines.txt", "huge.txt"}) {
+    SCOPED_TRACE(name);
+    const int code = InChild([&] {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_AS, &limit);
+      const rlim_t unlimited = limit.rlim_cur;
+      limit.rlim_cur = AddressSpaceInUse() + (64u << 20);
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) return kChildDropFailed;
+      try {
+        core.LoadFileToStringGrid(Path(name));
+        return 1;
+      } catch (const GridError& e) {
+        if (std::string(e.what()) != "Not enough memory to load file \"" + Path(name) + "\"") return 2;
+      }
+      if (!(Snapshot(core) == before)) return 3;
+      // With the memory back, the same grid takes the file.
+      limit.rlim_cur = unlimited;
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) return kChildDropFailed;
+      if (name == "lines.txt") {
+        core.LoadFileToStringGrid(Path(name));
+        if (core.sgData.RowCount() != 4'000'000 || core.sgData.Cells(0, 3'999'999) != "a") return 4;
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: loaded, 2: wrong message, 3: grid changed, 4: no load afterwards, 90: no limit";
+  }
+}
+
 TEST_F(Files, SaveBeforeAnyLoad) {
   core.SaveStringGrid(Path("out.txt"));
   const std::string bytes = ReadBytes(Path("out.txt"));
