@@ -10,6 +10,7 @@
 #include "griddata/file_io.h"
 #include "griddata/grid_error.h"
 #include "griddata/load_line_count.h"
+#include "griddata/save_text.h"
 
 namespace griddata {
 
@@ -134,30 +135,7 @@ void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
 }
 
 void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
-  ByteBuffer text;
-  const int32_t rows = sgData.RowCount();
-  const int32_t cols = sgData.ColCount();
-  std::vector<std::string_view> cells(static_cast<size_t>(cols));
-  auto rowCells = [&](int32_t row) -> std::span<const std::string_view> {
-    for (int32_t col = 0; col < cols; ++col) cells[static_cast<size_t>(col)] = sgData.CellText(col, row);
-    return cells;
-  };
-  // The text's exact size first, so that it is built in one allocation
-  // instead of being copied each time it outgrows its buffer.
-  size_t size = 0;
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row);
-    size += RowLineSize(rowCells(row)) + 2;
-  }
-  text.resize(size);
-  char* out = text.data();
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row);
-    out = WriteRowLine(out, rowCells(row));
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-  WriteFileReplacing(sFileName, text);
+  WriteFileReplacing(sFileName, GridSaveText(sgData));
   if (messages_) {
     messages_->ShowMessage("CSV re-saved, to " + sFileName +
                            ". (If a file of that name existed previously, it was over-written.");
