@@ -1,13 +1,26 @@
 #include "griddata/prx448_core.h"
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "griddata/file_format.h"
 #include "griddata/file_io.h"
 #include "griddata/grid_error.h"
+#include "griddata/load_line_count.h"
+#include "griddata/save_text.h"
 
 namespace griddata {
+
+namespace {
+
+[[noreturn]] void ThrowOutOfMemory(const std::string& fileName) {
+  throw GridError("Not enough memory to load file \"" + fileName + "\"");
+}
+
+}  // namespace
 
 Tprx448Core::Tprx448Core() = default;
 
@@ -120,49 +133,32 @@ void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32
 }
 
 void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
-  ByteBuffer bytes = ReadWholeFile(sFileName);
+  try {
+    ByteBuffer bytes = ReadWholeFile(sFileName);
 
-  // A line with more fields than the loaded grid has columns would stop the
-  // load half way; find it before the grid is touched, so it stays as it was.
-  int32_t lineCount = 0;
-  LineCursor cursor(bytes);
-  std::string_view line;
-  while (cursor.Next(line)) {
-    sgData.TickProgress(lineCount);
-    if (CountFields(line, kLoadedColCount + 1) > kLoadedColCount) ThrowOutOfRange(kLoadedColCount, lineCount);
-    ++lineCount;
+    // A line with more fields than the loaded grid has columns would stop the
+    // load half way; find it before the grid is touched, so it stays as it was.
+    LineCursor cursor(bytes);
+    const int32_t lineCount = CountLoadedLines(cursor, sFileName, [this](std::string_view line, int32_t index) {
+      sgData.TickProgress(index);
+      if (CountFields(line, kLoadedColCount + 1) > kLoadedColCount) ThrowOutOfRange(kLoadedColCount, index);
+    });
+
+    // The big arrays of the new size are taken before the first change, so
+    // that a file too big for memory leaves the grid as it was.
+    sgData.Reserve(std::max(lineCount, sgData.RowCount()), std::max(kLoadedColCount, sgData.ColCount()));
+    sgData.SetRowCount(lineCount);
+    sgData.SetColCount(kLoadedColCount);
+    sgData.FillFromLines(std::move(bytes));
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory(sFileName);
+  } catch (const std::length_error&) {
+    ThrowOutOfMemory(sFileName);
   }
-
-  sgData.SetRowCount(lineCount);
-  sgData.SetColCount(kLoadedColCount);
-  sgData.FillFromLines(std::move(bytes));
 }
 
 void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
-  ByteBuffer text;
-  const int32_t rows = sgData.RowCount();
-  const int32_t cols = sgData.ColCount();
-  std::vector<std::string_view> cells(static_cast<size_t>(cols));
-  auto rowCells = [&](int32_t row) -> std::span<const std::string_view> {
-    for (int32_t col = 0; col < cols; ++col) cells[static_cast<size_t>(col)] = sgData.CellText(col, row);
-    return cells;
-  };
-  // The text's exact size first, so that it is built in one allocation
-  // instead of being copied each time it outgrows its buffer.
-  size_t size = 0;
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row);
-    size += RowLineSize(rowCells(row)) + 2;
-  }
-  text.resize(size);
-  char* out = text.data();
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row);
-    out = WriteRowLine(out, rowCells(row));
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-  WriteFileReplacing(sFileName, text);
+  WriteFileReplacing(sFileName, GridSaveText(sgData));
   if (messages_) {
     messages_->ShowMessage("CSV re-saved, to " + sFileName +
                            ". (If a file of that name existed previously, it was over-written.");

@@ -169,19 +169,27 @@ std::vector<std::string> StringGrid::Rows(int32_t row) const {
   return texts;
 }
 
+void StringGrid::Reserve(int32_t rows, int32_t cols) {
+  cells_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+  rowBase_.reserve(static_cast<size_t>(rows));
+}
+
 void StringGrid::Resize(int32_t cols, int32_t rows) {
   const CellRef unwritten{0, kUnwritten};
+  const size_t need = static_cast<size_t>(rows) * static_cast<size_t>(cols);
+  // Whatever may fail for want of memory comes first, while nothing has changed.
+  rowBase_.reserve(static_cast<size_t>(rows));
+  colWidths_.reserve(static_cast<size_t>(cols));
   if (cols == colCount_) {
-    cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
+    cells_.resize(need, unwritten);
   } else {
-    std::vector<CellRef, HugePageAllocator<CellRef>> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
-    const int32_t keepCols = std::min(cols, colCount_);
-    const int32_t keepRows = std::min(rows, rowCount_);
-    for (int32_t r = 0; r < keepRows; ++r) {
-      std::copy_n(&cells_[static_cast<size_t>(r) * static_cast<size_t>(colCount_)], keepCols,
-                  &cells[static_cast<size_t>(r) * static_cast<size_t>(cols)]);
+    if (need > cells_.capacity()) {
+      std::vector<CellRef, HugePageAllocator<CellRef>> bigger;
+      bigger.reserve(need);
+      bigger.assign(cells_.begin(), cells_.end());
+      cells_.swap(bigger);
     }
-    cells_ = std::move(cells);
+    RelayOutCells(cols, rows);
     for (auto& [r, wide] : wideRows_) wide.resize(static_cast<size_t>(cols));
   }
   rowBase_.resize(static_cast<size_t>(rows), nullptr);
@@ -192,6 +200,29 @@ void StringGrid::Resize(int32_t cols, int32_t rows) {
   colWidths_.resize(static_cast<size_t>(cols), DefaultColWidth);
   colCount_ = cols;
   rowCount_ = rows;
+}
+
+void StringGrid::RelayOutCells(int32_t cols, int32_t rows) {
+  const CellRef unwritten{0, kUnwritten};
+  const auto oldCols = static_cast<size_t>(colCount_);
+  const auto newCols = static_cast<size_t>(cols);
+  const auto keepCols = std::min(oldCols, newCols);
+  const auto keepRows = static_cast<size_t>(std::min(rows, rowCount_));
+  const size_t need = static_cast<size_t>(rows) * newCols;
+  // Rows move towards the front when they narrow and towards the back when
+  // they widen; walking in that direction never overwrites a row not yet moved.
+  cells_.resize(std::max(cells_.size(), need), unwritten);  // within the capacity
+  CellRef* const cells = cells_.data();
+  if (newCols < oldCols) {
+    for (size_t r = 0; r < keepRows; ++r) std::memmove(cells + r * newCols, cells + r * oldCols, keepCols * sizeof(CellRef));
+  } else {
+    for (size_t r = keepRows; r-- > 0;) {
+      std::memmove(cells + r * newCols, cells + r * oldCols, keepCols * sizeof(CellRef));
+      std::fill(cells + r * newCols + keepCols, cells + (r + 1) * newCols, unwritten);
+    }
+  }
+  std::fill(cells + keepRows * newCols, cells + need, unwritten);
+  cells_.resize(need);
 }
 
 void StringGrid::Clear() {
@@ -239,8 +270,8 @@ int32_t StringGrid::ColWidths(int32_t col) const {
 void StringGrid::AutoSizeColumns() {
   std::array<int32_t, 128> advances{};
   const bool asciiFast = measure_ != nullptr && measure_->AsciiAdvances(advances);
-  int32_t widestAdvance = 0;
-  for (int32_t a : advances) widestAdvance = std::max(widestAdvance, a);
+  int64_t widestAdvance = 0;
+  for (int32_t a : advances) widestAdvance = std::max<int64_t>(widestAdvance, a);
   // Each distinct text that needs the slow measure is measured once.
   std::unordered_map<std::string_view, int32_t> measured;
 
@@ -248,20 +279,21 @@ void StringGrid::AutoSizeColumns() {
   // texts of a row lie side by side, so the rows are walked once, not once
   // per column. Measuring has no effect of its own, so the order does not
   // matter.
-  std::vector<int32_t> widestOf(static_cast<size_t>(colCount_), 0);
+  // In 64 bits: the advances of a long text add up past 32.
+  std::vector<int64_t> widestOf(static_cast<size_t>(colCount_), 0);
   for (int32_t r = 0; r < rowCount_ && measure_ != nullptr; ++r) {
     TickProgress(r);
     for (int32_t c = 0; c < colCount_; ++c) {
       const std::string_view text = TextAt(c, r);
       if (text.empty()) continue;
-      int32_t& widest = widestOf[static_cast<size_t>(c)];
-      int32_t width;
+      int64_t& widest = widestOf[static_cast<size_t>(c)];
+      int64_t width;
       if (asciiFast && IsPrintableAscii(text)) {
         // No text of this length can be wider than the widest so far: skip it.
         if (((static_cast<int64_t>(text.size()) * widestAdvance + 32) >> 6) <= widest) continue;
         int64_t sum = 0;
         for (char ch : text) sum += advances[static_cast<unsigned char>(ch)];
-        width = static_cast<int32_t>((sum + 32) >> 6);
+        width = (sum + 32) >> 6;
       } else {
         auto [it, inserted] = measured.try_emplace(text, 0);
         if (inserted) it->second = measure_->TextWidth(text);
@@ -272,8 +304,8 @@ void StringGrid::AutoSizeColumns() {
   }
 
   for (int32_t c = 0; c < colCount_; ++c) {
-    const int32_t widest = widestOf[static_cast<size_t>(c)];
-    const int32_t newWidth = widest == 0 ? DefaultColWidth : widest + 8;
+    const int64_t widest = widestOf[static_cast<size_t>(c)];
+    const int32_t newWidth = widest <= 0 ? DefaultColWidth : static_cast<int32_t>(std::min<int64_t>(widest + 8, kMaxColWidth));
     if (newWidth != colWidths_[static_cast<size_t>(c)]) {
       colWidths_[static_cast<size_t>(c)] = newWidth;
       if (view_) view_->RepaintFromColumn(c);

@@ -11,6 +11,7 @@
 // the next write, so that typing into a long row never copies the row and the
 // memory of an edited cell is its text's, however often it is rewritten.
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ namespace griddata {
 class StringGrid {
  public:
   static constexpr int32_t DefaultColWidth = 128;
+  // The widest a column gets from AutoSizeColumns: far beyond any screen, and
+  // small enough that a view adding a column's left edge and width stays
+  // inside 32 bits.
+  static constexpr int32_t kMaxColWidth = INT32_MAX / 2;
 
   StringGrid(int32_t colCount, int32_t rowCount);
   StringGrid(const StringGrid&) = delete;
@@ -43,6 +48,10 @@ class StringGrid {
   int32_t ColCount() const { return colCount_; }
   void SetRowCount(int32_t n);
   void SetColCount(int32_t n);
+  // Takes the memory of a grid of that size now, so that the count changes
+  // up to it cannot fail for want of memory. Changes no cell and no count;
+  // fails with std::bad_alloc, or std::length_error, and nothing changed.
+  void Reserve(int32_t rows, int32_t cols);
 
   // Fail with the out-of-range error outside the grid.
   std::string Cells(int32_t col, int32_t row) const;
@@ -109,6 +118,9 @@ class StringGrid {
                 TextArena& arena);
   void Clear();
   void Resize(int32_t cols, int32_t rows);
+  // Moves every kept row to its place at the new column count, inside the
+  // capacity cells_ already has; new cells are unwritten.
+  void RelayOutCells(int32_t cols, int32_t rows);
   static uint64_t EditedKey(int32_t col, int32_t row) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
   }
