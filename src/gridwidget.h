@@ -69,7 +69,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // Makes a cell current (scrolling it into view) and the selected block
   // that one cell. Closes an open edit first.
   void SetCurrentCell(int col, int row);
-  // The selected block, corner to corner inclusive.
+  // The selected block, corner to corner inclusive. A block of two or more
+  // cells is painted with an outline (blockoutline.h).
   QRect Selection() const;
   bool IsEditing() const { return editing_; }
   QLineEdit* Editor() const { return editor_; }
