@@ -12,10 +12,12 @@
 #include "badcellnavigation.h"
 #include "badcountline.h"
 #include "busyindicator.h"
+#include "buttonenterkey.h"
 #include "controlhelp.h"
-#include "griddata/verdict_texts.h"
-#include "gridaccessible.h"
 #include "errorreport.h"
+#include "fontscale.h"
+#include "gridaccessible.h"
+#include "griddata/verdict_texts.h"
 #include "messagebox.h"
 #include "ui_prx448u1.h"
 
@@ -36,6 +38,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   ui_->setupUi(this);
   // The stored position; the window description's size is applied by setupUi.
   move(229, 150);
+  ScaleToFont(*this);
   designSize_ = size();
   gridDesignRect_ = ui_->sgData->geometry();
   quitDesignRect_ = ui_->buQuit->geometry();
@@ -49,6 +52,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     return text;
   });
   connect(grid, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  EnterPressesButton::InstallOn(*this);
   connect(grid, &GridWidget::currentCellChanged, grid, [grid] { prx448::NotifyCurrentCell(*grid); });
   connect(marks, &BadCellScrollBar::markClicked, grid, [this, grid](int first, int last) {
     prx448::GoToBadCellInRows(*grid, Verdicts(), first, last);
