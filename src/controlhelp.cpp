@@ -67,7 +67,8 @@ void ControlHelp::DescribeEditor(QLineEdit& editor) {
 }
 
 bool ControlHelp::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
+  // Asked for by the mouse, or by a screen reader as the focus reaches it.
+  if (event->type() == QEvent::ToolTip || event->type() == QEvent::FocusIn) {
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
       const QString help = ButtonHelp(*button);
       if (help != button->toolTip()) {

@@ -1,8 +1,9 @@
 #pragma once
 // What each control of the window is for, in words: tooltips and accessible
 // names and descriptions of the buttons and of the cell editor. The Load and
-// Save buttons name the absolute path of their file, worked out when the
-// tooltip is asked for, since that is the current directory of that moment.
+// Save buttons name the absolute path of their file, worked out again when
+// the tooltip is asked for and when the button takes the focus: the path
+// follows the current directory of that moment.
 
 #include <QObject>
 #include <QString>

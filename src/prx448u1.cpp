@@ -14,10 +14,10 @@
 #include "busyindicator.h"
 #include "buttonenterkey.h"
 #include "controlhelp.h"
-#include "griddata/verdict_texts.h"
-#include "gridaccessible.h"
 #include "errorreport.h"
 #include "fontscale.h"
+#include "gridaccessible.h"
+#include "griddata/verdict_texts.h"
 #include "messagebox.h"
 #include "ui_prx448u1.h"
 

@@ -80,4 +80,5 @@ expect_line "other abcdefghijk | Too long: 11 bytes; column 2 holds at most 10."
 
 click_quit
 wait_for_exit
+[ "$exit_code" = 0 ] || fail "the program ended with $exit_code after being read"
 finish accessibility.sh

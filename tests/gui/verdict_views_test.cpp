@@ -127,7 +127,12 @@ TEST_F(VerdictViews, ButtonToolTipsSayWhatTheyDo) {
   const QString previous = QDir::currentPath();
   QDir::setCurrent(other.path());
   auto* load = window->findChild<QPushButton*>("buLoad");
-  EXPECT_TRUE(ToolTipAt(load, load->rect().center()).contains(QDir(other.path()).absoluteFilePath("TestDataPRX448.txt")));
+  const QString moved = QDir(other.path()).absoluteFilePath("TestDataPRX448.txt");
+  EXPECT_TRUE(ToolTipAt(load, load->rect().center()).contains(moved));
+  // A screen reader reaching the button by the keyboard reads the new path too.
+  auto* save = window->findChild<QPushButton*>("buSaveWithNewName");
+  save->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(save->accessibleDescription().contains(QDir(other.path()).absoluteFilePath("TmpPRX448SavedFile.txt")));
   QDir::setCurrent(previous);
 }
 
