@@ -67,6 +67,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void SetCurrentCell(int col, int row);
   // The selected block, corner to corner inclusive.
   QRect Selection() const;
+  // Makes a block the selected one (clamped to the grid), its top-left cell
+  // current and scrolled into view. Closes an open edit first.
+  void SelectBlock(const QRect& block);
   bool IsEditing() const { return editing_; }
   QLineEdit* Editor() const { return editor_; }
 
@@ -85,6 +88,15 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void setEditText(int aCol, int aRow, const QString& value);
   // After Ctrl+X or Ctrl+V: the blocks of cells it wrote.
   void cellsChangedByClipboard(const QList<QRect>& blocks);
+  // Before Ctrl+X or Ctrl+V writes: a block holding every cell it may write.
+  void cellsAboutToChangeByClipboard(const QRect& block);
+  // An edit has opened on the current cell, before any change of its text;
+  // it has closed, after the last one.
+  void editOpened();
+  void editClosed();
+  // Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z; while browsing.
+  void undoRequested();
+  void redoRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

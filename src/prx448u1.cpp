@@ -9,6 +9,7 @@
 
 #include "busyindicator.h"
 #include "errorreport.h"
+#include "gridundo.h"
 #include "messagebox.h"
 #include "ui_prx448u1.h"
 
@@ -32,6 +33,9 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   quitDesignRect_ = ui_->buQuit->geometry();
   ui_->sgData->SetGrid(&sgData);
   connect(ui_->sgData, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
+  undo_ = new GridUndo(ui_->sgData);
+  connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   SetMessages(this);
   FormCreate();
 }
@@ -59,6 +63,7 @@ void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
     LoadFileToStringGrid(griddata::kInputFileName);
+    undo_->Clear();
     sgData.AutoSizeColumns();
     CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
     CheckDataInList(bInListTestedColumn);

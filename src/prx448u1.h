@@ -26,6 +26,8 @@ inline constexpr const char* kAboutMessage =
     "\r"
     "... a collection of desktop programming tutorials.";
 
+class GridUndo;
+
 namespace Ui {
 class Tprx448f1;
 }
@@ -59,6 +61,7 @@ class Tprx448f1 : public QWidget, public griddata::Tprx448Core, public griddata:
 
  private:
   std::unique_ptr<Ui::Tprx448f1> ui_;
+  GridUndo* undo_ = nullptr;  // a child of the grid widget
   QSize designSize_;
   QRect gridDesignRect_;
   QRect quitDesignRect_;
