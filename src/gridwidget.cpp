@@ -461,6 +461,15 @@ void GridWidget::SetCurrentCell(int col, int row) {
   MoveCurrent(col, row, false);
 }
 
+void GridWidget::SelectBlock(const QRect& block) {
+  if (editing_) CloseEdit(Move::None, true);
+  if (!HasCells()) return;
+  MoveCurrent(block.left(), block.top(), false);
+  anchorCol_ = std::clamp(block.right(), 0, grid_->ColCount() - 1);
+  anchorRow_ = std::clamp(block.bottom(), 0, grid_->RowCount() - 1);
+  viewport()->update();
+}
+
 // ---------------------------------------------------------------- editing
 
 bool GridWidget::OpenEdit() {
@@ -482,6 +491,7 @@ bool GridWidget::OpenEdit() {
   editor_->setFocus(Qt::OtherFocusReason);
   editor_->selectAll();
   UpdateCurrentCellRect();
+  emit editOpened();
   return true;
 }
 
@@ -501,6 +511,7 @@ void GridWidget::CloseEdit(Move move, bool takeFocus) {
   if (takeFocus) setFocus(Qt::OtherFocusReason);
   editor_->hide();
   closing_ = false;
+  emit editClosed();
 
   int col = curCol_;
   int row = curRow_;
@@ -590,6 +601,16 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   clickClosedEdit_ = false;
   if (!HasCells() || editing_) {
     QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->matches(QKeySequence::Undo)) {
+    emit undoRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && held == Qt::ControlModifier) ||
+      (event->key() == Qt::Key_Z && held == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    emit redoRequested();
     return;
   }
   if (event->matches(QKeySequence::Copy)) {
@@ -744,6 +765,7 @@ void GridWidget::CopySelection() {
 void GridWidget::CutSelection() {
   CopySelection();
   const QRect block = Selection();
+  emit cellsAboutToChangeByClipboard(block);
   ChangedRuns changed;
   for (int row = block.top(); row <= block.bottom(); ++row) {
     for (int col = block.left(); col <= block.right(); ++col) {
@@ -762,6 +784,9 @@ void GridWidget::PasteClipboard() {
                                : QGuiApplication::clipboard()->text().toUtf8();
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
   const QRect block = Selection();
+  const auto lines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
+  emit cellsAboutToChangeByClipboard(QRect(QPoint(block.left(), block.top()),
+                                           QPoint(grid_->ColCount() - 1, ClampToInt(block.top() + lines))));
   ChangedRuns changed;
   int row = block.top();
   size_t pos = 0;

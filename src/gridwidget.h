@@ -72,6 +72,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // The selected block, corner to corner inclusive. A block of two or more
   // cells is painted with an outline (blockoutline.h).
   QRect Selection() const;
+  // Makes a block the selected one (clamped to the grid), its top-left cell
+  // current and scrolled into view. Closes an open edit first.
+  void SelectBlock(const QRect& block);
   bool IsEditing() const { return editing_; }
   QLineEdit* Editor() const { return editor_; }
 
@@ -100,6 +103,15 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void cellsChangedByClipboard(const QList<QRect>& blocks);
   // The current cell has moved.
   void currentCellChanged(int col, int row);
+  // Before Ctrl+X or Ctrl+V writes: a block holding every cell it may write.
+  void cellsAboutToChangeByClipboard(const QRect& block);
+  // An edit has opened on the current cell, before any change of its text;
+  // it has closed, after the last one.
+  void editOpened();
+  void editClosed();
+  // Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z; while browsing.
+  void undoRequested();
+  void redoRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -18,6 +18,7 @@
 #include "fontscale.h"
 #include "gridaccessible.h"
 #include "griddata/verdict_texts.h"
+#include "gridundo.h"
 #include "messagebox.h"
 #include "ui_prx448u1.h"
 
@@ -63,6 +64,9 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   badCount_->PlaceUnder(gridDesignRect_, height());
   new prx448::ControlHelp(this);
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
+  // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
+  undo_ = new GridUndo(grid);
+  connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   SetMessages(this);
   FormCreate();
 }
@@ -91,6 +95,7 @@ void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
     LoadFileToStringGrid(griddata::kInputFileName);
+    undo_->Clear();
     sgData.AutoSizeColumns();
     CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
     CheckDataInList(bInListTestedColumn);

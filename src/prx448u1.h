@@ -26,6 +26,8 @@ inline constexpr const char* kAboutMessage =
     "\r"
     "... a collection of desktop programming tutorials.";
 
+class GridUndo;
+
 namespace Ui {
 class Tprx448f1;
 }
@@ -70,6 +72,7 @@ class Tprx448f1 : public QWidget,
   void ScheduleVerdictViews();
 
   std::unique_ptr<Ui::Tprx448f1> ui_;
+  GridUndo* undo_ = nullptr;  // a child of the grid widget
   QSize designSize_;
   QRect gridDesignRect_;
   QRect quitDesignRect_;
