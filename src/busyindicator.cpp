@@ -29,7 +29,9 @@ void BusyIndicator::Finish() {
   QApplication::restoreOverrideCursor();
 }
 
-void BusyIndicator::StillBusy() {
+void BusyIndicator::StillBusy(int64_t row, int64_t rowCount) {
+  (void)row;
+  (void)rowCount;
   if (running != this) return;
   const qint64 now = started_.elapsed();
   if (now - lastRepaint_ < kRepaintEveryMs) return;

@@ -25,7 +25,7 @@ class BusyIndicator : public griddata::IProgress {
   BusyIndicator(const BusyIndicator&) = delete;
   BusyIndicator& operator=(const BusyIndicator&) = delete;
 
-  void StillBusy() override;
+  void StillBusy(int64_t row, int64_t rowCount) override;
 
   // Ends the running indicator early, e.g. before a message box: the normal
   // cursor is back and the dialog gone. Does nothing when none is running.

@@ -58,10 +58,8 @@ void Tprx448f1::FormCreate() {
 void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
-    LoadFileToStringGrid(griddata::kInputFileName);
-    sgData.AutoSizeColumns();
-    CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
-    CheckDataInList(bInListTestedColumn);
+    // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
+    LoadSizeAndCheck(griddata::kInputFileName);
   });
 }
 

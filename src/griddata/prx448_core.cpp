@@ -6,14 +6,9 @@
 #include "griddata/file_format.h"
 #include "griddata/file_io.h"
 #include "griddata/grid_error.h"
+#include "griddata/rules.h"
 
 namespace griddata {
-
-namespace {
-
-constexpr std::string_view kAcceptedValues[] = {"MA", "CA", "NY"};
-
-}  // namespace
 
 Tprx448Core::Tprx448Core() = default;
 
@@ -42,6 +37,23 @@ void Tprx448Core::SetCellFgBg(int32_t iCol, int32_t iRow, TGraphicsColor clFg, T
   sgData.SetCells(iCol, iRow, sTmpL);
 }
 
+void Tprx448Core::RecordColumnVerdicts(uint8_t bCol, std::span<const uint8_t> good) {
+  const auto rows = static_cast<int32_t>(good.size());
+  for (int32_t row = 0; row < rows; ++row) {
+    sgData.TickProgress(row, rows);
+    const bool pass = good[static_cast<size_t>(row)] != 0;
+    const TGraphicsColor fg = pass ? kClFgOK : kClFgBad;
+    const TGraphicsColor bg = pass ? kClBgOK : kClBgBad;
+    if (InTables(bCol, row)) {
+      clFgG[bCol][row] = fg;
+      clBgG[bCol][row] = bg;
+    } else {
+      overflowColours_.Set(bCol, row, fg, bg);
+    }
+    sgData.RewriteUnchanged(bCol, row);
+  }
+}
+
 TGraphicsColor Tprx448Core::CellFg(int32_t col, int32_t row) const {
   return InTables(col, row) ? clFgG[col][row] : overflowColours_.Get(col, row).first;
 }
@@ -59,16 +71,11 @@ void Tprx448Core::SetVerdict(uint8_t bCol, int32_t iRow, bool good) {
 }
 
 void Tprx448Core::CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow) {
-  SetVerdict(bCol, iRow, sgData.CellText(bCol, iRow).size() <= bLen);
+  SetVerdict(bCol, iRow, PassesLengthRule(sgData.CellText(bCol, iRow), bLen));
 }
 
 void Tprx448Core::CheckOneCellDataInList(uint8_t bCol, int32_t iRow) {
-  bool good = false;
-  const std::string_view text = sgData.CellText(bCol, iRow);
-  for (std::string_view accepted : kAcceptedValues) {
-    if (text == accepted) good = true;
-  }
-  SetVerdict(bCol, iRow, good);
+  SetVerdict(bCol, iRow, PassesListRule(sgData.CellText(bCol, iRow)));
 }
 
 void Tprx448Core::CheckDataLength(uint8_t bCol, uint8_t bLen) {
@@ -100,16 +107,16 @@ void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32
   }
 }
 
-void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
-  ByteBuffer bytes = ReadWholeFile(sFileName);
+void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) { FillFromBytes(ReadWholeFile(sFileName)); }
 
+void Tprx448Core::FillFromBytes(ByteBuffer&& bytes) {
   // A line with more fields than the loaded grid has columns would stop the
   // load half way; find it before the grid is touched, so it stays as it was.
   int32_t lineCount = 0;
   LineCursor cursor(bytes);
   std::string_view line;
   while (cursor.Next(line)) {
-    sgData.TickProgress(lineCount);
+    sgData.TickProgress(lineCount, 0);
     if (CountFields(line, kLoadedColCount + 1) > kLoadedColCount) ThrowOutOfRange(kLoadedColCount, lineCount);
     ++lineCount;
   }

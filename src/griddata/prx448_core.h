@@ -4,6 +4,7 @@
 // window class is built on this class and adds the toolkit around it.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "griddata/colour_overflow.h"
@@ -45,6 +46,15 @@ class Tprx448Core {
   void StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32_t iRow, bool boTrimFields);
 
   void LoadFileToStringGrid(const std::string& sFileName);
+  // The Load command's work: LoadFileToStringGrid, AutoSizeColumns, then
+  // CheckDataLength and CheckDataInList with the rule settings, with the same
+  // texts, widths, colours, repaints and errors, in that order; but the
+  // widths are measured and the verdicts taken while the rows are filled, in
+  // one pass, on the load's threads.
+  void LoadSizeAndCheck(const std::string& sFileName);
+  // Threads of the load's filling pass; at least 1.
+  void SetLoadThreads(int threads) { loadThreads_ = threads < 1 ? 1 : threads; }
+  int LoadThreads() const { return loadThreads_; }
   void SaveStringGrid(const std::string& sFileName);
 
   StringGrid sgData{3, 10};
@@ -57,12 +67,19 @@ class Tprx448Core {
  private:
   // The good colours for a passing cell, the bad ones otherwise.
   void SetVerdict(uint8_t bCol, int32_t iRow, bool good);
+  // The rows' verdicts of column bCol, good[row] for rows 0 up, recorded as
+  // SetVerdict on each row in turn would record them.
+  void RecordColumnVerdicts(uint8_t bCol, std::span<const uint8_t> good);
+  // LoadFileToStringGrid once the file has been read.
+  void FillFromBytes(ByteBuffer&& bytes);
   static bool InTables(int32_t col, int32_t row) {
     return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;
   }
   // Cells beyond the tables; a cell no check has reached reads good.
   ColourOverflow overflowColours_;
   IMessages* messages_ = nullptr;
+  int loadThreads_ = DefaultLoadThreads();
+  static int DefaultLoadThreads();
 };
 
 }  // namespace griddata

@@ -6,28 +6,16 @@
 
 #include "griddata/file_format.h"
 #include "griddata/grid_error.h"
+#include "griddata/width_meter.h"
 
 namespace griddata {
 
 const char StringGrid::kWideRowTag = 0;
 
-namespace {
-
-// A stored text ends before its first NUL byte.
 std::string_view CutAtNul(std::string_view text) {
   const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
   return nul ? text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data())) : text;
 }
-
-bool IsPrintableAscii(std::string_view text) {
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b > 126) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 StringGrid::StringGrid(int32_t colCount, int32_t rowCount) { Resize(colCount, rowCount); }
 
@@ -99,6 +87,12 @@ void StringGrid::WriteCell(int32_t col, int32_t row, std::string_view text, bool
   }
   if (view_ == nullptr) return;
   if (reloadEditor && view_->EditorIsOpenOn(col, row)) view_->ReloadEditor();
+  view_->RepaintCell(col, row);
+}
+
+void StringGrid::RewriteUnchanged(int32_t col, int32_t row) {
+  if (view_ == nullptr || !WrittenAt(col, row)) return;
+  if (view_->EditorIsOpenOn(col, row)) view_->ReloadEditor();
   view_->RepaintCell(col, row);
 }
 
@@ -198,40 +192,20 @@ int32_t StringGrid::ColWidths(int32_t col) const {
 }
 
 void StringGrid::AutoSizeColumns() {
-  std::array<int32_t, 128> advances{};
-  const bool asciiFast = measure_ != nullptr && measure_->AsciiAdvances(advances);
-  int32_t widestAdvance = 0;
-  for (int32_t a : advances) widestAdvance = std::max(widestAdvance, a);
-  // Each distinct text that needs the slow measure is measured once.
-  std::unordered_map<std::string_view, int32_t> measured;
-
   // The widest text of every column, found in one pass over the rows: the
   // texts of a row lie side by side, so the rows are walked once, not once
   // per column. Measuring has no effect of its own, so the order does not
   // matter.
-  std::vector<int32_t> widestOf(static_cast<size_t>(colCount_), 0);
+  const WidthMeter meter(measure_, colCount_);
+  std::vector<WidthMeter::Part> parts(1, meter.NewPart());
   for (int32_t r = 0; r < rowCount_ && measure_ != nullptr; ++r) {
     TickProgress(r);
-    for (int32_t c = 0; c < colCount_; ++c) {
-      const std::string_view text = TextAt(c, r);
-      if (text.empty()) continue;
-      int32_t& widest = widestOf[static_cast<size_t>(c)];
-      int32_t width;
-      if (asciiFast && IsPrintableAscii(text)) {
-        // No text of this length can be wider than the widest so far: skip it.
-        if (((static_cast<int64_t>(text.size()) * widestAdvance + 32) >> 6) <= widest) continue;
-        int64_t sum = 0;
-        for (char ch : text) sum += advances[static_cast<unsigned char>(ch)];
-        width = static_cast<int32_t>((sum + 32) >> 6);
-      } else {
-        auto [it, inserted] = measured.try_emplace(text, 0);
-        if (inserted) it->second = measure_->TextWidth(text);
-        width = it->second;
-      }
-      widest = std::max(widest, width);
-    }
+    for (int32_t c = 0; c < colCount_; ++c) meter.Add(parts[0], c, TextAt(c, r));
   }
+  ApplyColumnWidths(meter.Finish(parts));
+}
 
+void StringGrid::ApplyColumnWidths(const std::vector<int32_t>& widestOf) {
   for (int32_t c = 0; c < colCount_; ++c) {
     const int32_t widest = widestOf[static_cast<size_t>(c)];
     const int32_t newWidth = widest == 0 ? DefaultColWidth : widest + 8;

@@ -9,6 +9,7 @@
 // references is held as separate strings instead.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,9 +17,13 @@
 
 #include "griddata/huge_page_allocator.h"
 #include "griddata/interfaces.h"
+#include "griddata/line_chunks.h"
 #include "griddata/text_arena.h"
 
 namespace griddata {
+
+// A stored text ends before its first NUL byte.
+std::string_view CutAtNul(std::string_view text);
 
 class StringGrid {
  public:
@@ -31,10 +36,14 @@ class StringGrid {
   void SetView(IGridView* view) { view_ = view; }
   void SetTextMeasure(ITextMeasure* measure) { measure_ = measure; }
   void SetProgress(IProgress* progress) { progress_ = progress; }
-  // For passes over many rows: tells the progress sink once every 65,536 rows.
-  void TickProgress(int64_t row) const {
-    if (progress_ != nullptr && (row & 0xFFFF) == 0xFFFF) progress_->StillBusy();
+  // For passes over many rows: tells the progress sink once every 65,536
+  // rows, as row `row` of `rowCount` (0: not known yet), by default of this
+  // grid's rows.
+  void TickProgress(int64_t row, int64_t rowCount) const {
+    if (progress_ != nullptr && (row & 0xFFFF) == 0xFFFF) progress_->StillBusy(row, rowCount);
   }
+  void TickProgress(int64_t row) const { TickProgress(row, rowCount_); }
+  ITextMeasure* TextMeasure() const { return measure_; }
 
   int32_t RowCount() const { return rowCount_; }
   int32_t ColCount() const { return colCount_; }
@@ -56,6 +65,39 @@ class StringGrid {
   // Fails with the out-of-range error (as row 0) outside the columns.
   int32_t ColWidths(int32_t col) const;
   void AutoSizeColumns();
+  // The tail of AutoSizeColumns: each column's width from the widest of its
+  // texts (DefaultColWidth for none), with the repaints of the columns that
+  // change.
+  void ApplyColumnWidths(const std::vector<int32_t>& widestOf);
+
+  // The effects of writing a cell's own text back into it: none for an
+  // unwritten cell; otherwise the open editor on it is reloaded and the cell
+  // repainted. The position must be inside the grid.
+  void RewriteUnchanged(int32_t col, int32_t row);
+
+  // Told of each row that a load's filling pass fills: its texts as the fill
+  // leaves them, one per column, on whichever thread fills the row (`worker`
+  // 0 is the calling thread). The texts live until InstallFill.
+  class FillObserver {
+   public:
+    virtual ~FillObserver() = default;
+    // Once, on the calling thread, before any row is filled.
+    virtual void RowCountKnown(int32_t rows) = 0;
+    virtual void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts) = 0;
+  };
+  struct PreparedFill;
+  // The count check, the resize and the fill of a load, worked out on
+  // `threads` threads without changing the grid: the same as checking every
+  // line's field count, then SetRowCount(lines), SetColCount(cols) and
+  // FillFromLines. `chunks` cut the text that `text` holds, and are at least
+  // one line. Fails with the out-of-range error, Col = cols and Row = the
+  // first line with more fields, and the grid untouched.
+  PreparedFill PrepareFill(TextArena&& text, const std::vector<LineChunk>& chunks, int32_t cols, int threads,
+                           FillObserver& observer) const;
+  // Makes a prepared fill the grid's content, with the repaints that the
+  // count changes and the fill ask for. The view's RepaintAll is told the
+  // final counts.
+  void InstallFill(PreparedFill&& fill);
 
   // Writes line i of `bytes` into row i, for every line, as splitting each
   // line with trimming and writing its fields would. The caller has made the
@@ -112,6 +154,23 @@ class StringGrid {
   std::unordered_map<int32_t, WideRow> wideRows_;
   std::vector<int32_t> colWidths_;
   TextArena arena_;
+};
+
+struct StringGrid::PreparedFill {
+  // A row that is not the plain fields of its line (a line too long for the
+  // cell references, or a row keeping texts the line does not reach): its
+  // texts, stored by InstallFill.
+  struct OwnRow {
+    int32_t row;
+    std::vector<std::string> texts;
+    std::vector<bool> written;
+  };
+  int32_t cols = 0;
+  int32_t rows = 0;
+  TextArena text;
+  std::vector<const char*, HugePageAllocator<const char*>> rowBase;
+  std::vector<CellRef, HugePageAllocator<CellRef>> cells;
+  std::vector<OwnRow> ownRows;
 };
 
 }  // namespace griddata

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/fakes.h"
+#include "core/grid_snapshot.h"
 #include "griddata/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
@@ -75,36 +76,6 @@ mode_t ModeOf(const std::string& path) {
   struct stat st{};
   ::stat(path.c_str(), &st);
   return st.st_mode & 07777;
-}
-
-// Everything a failed load must leave as it was.
-struct GridSnapshot {
-  int32_t rows = 0, cols = 0;
-  std::vector<std::string> texts;
-  std::vector<bool> written;
-  std::vector<TGraphicsColor> colours;
-  bool operator==(const GridSnapshot&) const = default;
-};
-
-GridSnapshot Snapshot(const Tprx448Core& core) {
-  GridSnapshot s;
-  s.rows = core.sgData.RowCount();
-  s.cols = core.sgData.ColCount();
-  for (int32_t r = 0; r < s.rows; ++r) {
-    for (int32_t c = 0; c < s.cols; ++c) {
-      s.texts.push_back(core.sgData.Cells(c, r));
-      s.written.push_back(core.sgData.IsWritten(c, r));
-      s.colours.push_back(core.CellFg(c, r));
-      s.colours.push_back(core.CellBg(c, r));
-    }
-  }
-  for (int32_t c = 0; c <= kGridMaxXIndex; ++c) {
-    for (int32_t r = 0; r <= kGridMaxYIndex; ++r) {
-      s.colours.push_back(core.clFgG[c][r]);
-      s.colours.push_back(core.clBgG[c][r]);
-    }
-  }
-  return s;
 }
 
 // Runs `body` in a forked child and returns its exit code (or 128 + signal).

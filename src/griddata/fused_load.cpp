@@ -1,0 +1,94 @@
+// The Load command in one filling pass: while each row is filled, its texts
+// are measured for the column widths and the two checked columns' verdicts
+// are taken; the widths and the colours are then applied in the order the
+// separate passes apply them.
+
+#include <algorithm>
+#include <climits>
+#include <thread>
+
+#include "griddata/file_io.h"
+#include "griddata/grid_error.h"
+#include "griddata/line_chunks.h"
+#include "griddata/prx448_core.h"
+#include "griddata/rules.h"
+#include "griddata/width_meter.h"
+
+namespace griddata {
+
+namespace {
+
+// Enough pieces that the threads finish close together; a small file is one.
+size_t ChunkCountFor(size_t bytes) { return bytes < (size_t{1} << 20) ? 1 : 32; }
+
+class SizeAndCheck : public StringGrid::FillObserver {
+ public:
+  SizeAndCheck(const StringGrid& grid, int threads, uint8_t lengthCol, uint8_t lengthLimit, uint8_t listCol)
+      : meter_(grid.TextMeasure(), kLoadedColCount), lengthCol_(lengthCol), lengthLimit_(lengthLimit), listCol_(listCol) {
+    for (int w = 0; w < threads; ++w) parts_.push_back(meter_.NewPart());
+  }
+
+  void RowCountKnown(int32_t rows) override {
+    lengthGood_.assign(static_cast<size_t>(rows), 0);
+    listGood_.assign(static_cast<size_t>(rows), 0);
+  }
+
+  void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts) override {
+    WidthMeter::Part& part = parts_[static_cast<size_t>(worker)];
+    for (size_t c = 0; c < texts.size(); ++c) meter_.Add(part, static_cast<int32_t>(c), texts[c]);
+    lengthGood_[static_cast<size_t>(row)] = PassesLengthRule(texts[lengthCol_], lengthLimit_);
+    listGood_[static_cast<size_t>(row)] = PassesListRule(texts[listCol_]);
+  }
+
+  std::vector<int32_t> Widest() const { return meter_.Finish(parts_); }
+  const std::vector<uint8_t>& LengthVerdicts() const { return lengthGood_; }
+  const std::vector<uint8_t>& ListVerdicts() const { return listGood_; }
+
+ private:
+  WidthMeter meter_;
+  std::vector<WidthMeter::Part> parts_;
+  uint8_t lengthCol_;
+  uint8_t lengthLimit_;
+  uint8_t listCol_;
+  std::vector<uint8_t> lengthGood_;
+  std::vector<uint8_t> listGood_;
+};
+
+}  // namespace
+
+int Tprx448Core::DefaultLoadThreads() {
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
+  ByteBuffer bytes = ReadWholeFile(sFileName);
+  const bool checkedColumnsLoaded = bLengthTestedInWhichCol < kLoadedColCount && bInListTestedColumn < kLoadedColCount;
+  if (bytes.empty() || !checkedColumnsLoaded) {
+    // Nothing a fused pass would save: no lines, or a check that fails on
+    // its own.
+    FillFromBytes(std::move(bytes));
+    sgData.AutoSizeColumns();
+    CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
+    CheckDataInList(bInListTestedColumn);
+    return;
+  }
+
+  TextArena text;
+  const std::string_view all = text.Adopt(std::move(bytes));
+  const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
+  if (chunks.back().firstLine + chunks.back().lines > INT32_MAX) {
+    throw GridError("Too many lines in file \"" + sFileName + "\"");
+  }
+  SizeAndCheck sizeAndCheck(sgData, loadThreads_, bLengthTestedInWhichCol, bLengthLimitInTestedColumn,
+                            bInListTestedColumn);
+  StringGrid::PreparedFill fill = sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, sizeAndCheck);
+  // Measured while the texts of the grid's old rows that the fill keeps are
+  // still where the measure saw them.
+  const std::vector<int32_t> widest = sizeAndCheck.Widest();
+  sgData.InstallFill(std::move(fill));
+  sgData.ApplyColumnWidths(widest);
+  RecordColumnVerdicts(bLengthTestedInWhichCol, sizeAndCheck.LengthVerdicts());
+  RecordColumnVerdicts(bInListTestedColumn, sizeAndCheck.ListVerdicts());
+}
+
+}  // namespace griddata
