@@ -57,7 +57,7 @@ void Tprx448f1::FormCreate() {
 
 void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
-    const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
+    const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1").arg(griddata::kInputFileName));
     // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
     LoadSizeAndCheck(griddata::kInputFileName);
   });
@@ -65,7 +65,7 @@ void Tprx448f1::buLoadClick() {
 
 void Tprx448f1::buSaveWithNewNameClick() {
   prx448::RunHandler([this] {
-    const BusyIndicator busy(this, sgData, QStringLiteral("Saving %1 ...").arg(griddata::kOutputFileName));
+    const BusyIndicator busy(this, sgData, QStringLiteral("Saving %1").arg(griddata::kOutputFileName));
     SaveStringGrid(griddata::kOutputFileName);
   });
 }
