@@ -107,25 +107,6 @@ void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32
   }
 }
 
-void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) { FillFromBytes(ReadWholeFile(sFileName)); }
-
-void Tprx448Core::FillFromBytes(ByteBuffer&& bytes) {
-  // A line with more fields than the loaded grid has columns would stop the
-  // load half way; find it before the grid is touched, so it stays as it was.
-  int32_t lineCount = 0;
-  LineCursor cursor(bytes);
-  std::string_view line;
-  while (cursor.Next(line)) {
-    sgData.TickProgress(lineCount, 0);
-    if (CountFields(line, kLoadedColCount + 1) > kLoadedColCount) ThrowOutOfRange(kLoadedColCount, lineCount);
-    ++lineCount;
-  }
-
-  sgData.SetRowCount(lineCount);
-  sgData.SetColCount(kLoadedColCount);
-  sgData.FillFromLines(std::move(bytes));
-}
-
 void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
   ByteBuffer text;
   const int32_t rows = sgData.RowCount();

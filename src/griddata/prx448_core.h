@@ -70,8 +70,10 @@ class Tprx448Core {
   // The rows' verdicts of column bCol, good[row] for rows 0 up, recorded as
   // SetVerdict on each row in turn would record them.
   void RecordColumnVerdicts(uint8_t bCol, std::span<const uint8_t> good);
-  // LoadFileToStringGrid once the file has been read.
-  void FillFromBytes(ByteBuffer&& bytes);
+  // The fill of a load of the file's bytes, told to `observer` (may be null)
+  // row by row; fails as a load fails, with the grid untouched.
+  StringGrid::PreparedFill PrepareLoad(const std::string& sFileName, ByteBuffer&& bytes,
+                                       StringGrid::FillObserver* observer);
   static bool InTables(int32_t col, int32_t row) {
     return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;
   }

@@ -10,8 +10,6 @@
 
 namespace griddata {
 
-const char StringGrid::kWideRowTag = 0;
-
 std::string_view CutAtNul(std::string_view text) {
   const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
   return nul ? text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data())) : text;
@@ -28,7 +26,7 @@ std::string_view StringGrid::TextAt(int32_t col, int32_t row) const {
   const CellRef& ref = Ref(col, row);
   // An empty text may have no bytes behind its row at all.
   if (ref.length == kUnwritten || ref.length == 0) return {};
-  return std::string_view(rowBase_[static_cast<size_t>(row)] + ref.start, ref.length);
+  return std::string_view(RowBase(row) + ref.start, ref.length);
 }
 
 bool StringGrid::WrittenAt(int32_t col, int32_t row) const {
@@ -96,6 +94,19 @@ void StringGrid::RewriteUnchanged(int32_t col, int32_t row) {
   view_->RepaintCell(col, row);
 }
 
+void StringGrid::SetRowBase(int32_t row, const char* base) {
+  uint32_t& at = rowAt_[static_cast<size_t>(row)];
+  const bool wasOwn = at == kOwnRow;
+  if (base == nullptr || (fileBase_ != nullptr && base >= fileBase_ && base - fileBase_ <= kMaxFileOffset &&
+                          base < fileBase_ + arena_.AdoptedSize())) {
+    at = base == nullptr ? 0 : static_cast<uint32_t>(base - fileBase_);
+    if (wasOwn) ownRowBase_.erase(row);
+  } else {
+    at = kOwnRow;
+    ownRowBase_[row] = base;
+  }
+}
+
 void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& texts, const std::vector<bool>& written,
                           TextArena& arena) {
   size_t total = 0;
@@ -104,7 +115,8 @@ void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& text
     WideRow wide(texts.size());
     for (size_t c = 0; c < texts.size(); ++c) wide[c] = WideCell{std::string(texts[c]), written[c]};
     wideRows_[row] = std::move(wide);
-    rowBase_[static_cast<size_t>(row)] = &kWideRowTag;
+    if (rowAt_[static_cast<size_t>(row)] == kOwnRow) ownRowBase_.erase(row);
+    rowAt_[static_cast<size_t>(row)] = kWideRow;
     return;
   }
   char* base = arena.Allocate(total);
@@ -116,7 +128,7 @@ void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& text
     offset += texts[c].size();
   }
   const bool wasWide = IsRowWide(row);
-  rowBase_[static_cast<size_t>(row)] = base;
+  SetRowBase(row, total == 0 ? nullptr : base);
   if (wasWide) wideRows_.erase(row);
 }
 
@@ -143,8 +155,9 @@ void StringGrid::Resize(int32_t cols, int32_t rows) {
     cells_ = std::move(cells);
     for (auto& [r, wide] : wideRows_) wide.resize(static_cast<size_t>(cols));
   }
-  rowBase_.resize(static_cast<size_t>(rows), nullptr);
+  rowAt_.resize(static_cast<size_t>(rows), 0);
   std::erase_if(wideRows_, [rows](const auto& entry) { return entry.first >= rows; });
+  std::erase_if(ownRowBase_, [rows](const auto& entry) { return entry.first >= rows; });
   colWidths_.resize(static_cast<size_t>(cols), DefaultColWidth);
   colCount_ = cols;
   rowCount_ = rows;
@@ -155,8 +168,10 @@ void StringGrid::Clear() {
   rememberedCols_ = colCount_;
   rememberedRows_ = rowCount_;
   wideRows_.clear();
+  ownRowBase_.clear();
   Resize(0, 0);
   arena_.Clear();
+  fileBase_ = nullptr;
 }
 
 void StringGrid::SetRowCount(int32_t n) {
@@ -214,58 +229,6 @@ void StringGrid::ApplyColumnWidths(const std::vector<int32_t>& widestOf) {
       if (view_) view_->RepaintFromColumn(c);
     }
   }
-}
-
-void StringGrid::FillFromLines(ByteBuffer&& bytes) {
-  TextArena fresh;
-  const std::string_view all = fresh.Adopt(std::move(bytes));
-  LineCursor cursor(all);
-  LineFields fields;
-  std::vector<std::string_view> texts(static_cast<size_t>(colCount_));
-  std::vector<bool> written(static_cast<size_t>(colCount_));
-  std::string_view line;
-  int32_t row = 0;
-  for (; row < rowCount_ && cursor.Next(line); ++row) {
-    TickProgress(row);
-    const int32_t count = std::min<int32_t>(SplitFields(line, true, fields), colCount_);
-    bool keepsText = false;
-    for (int32_t c = count; c < colCount_ && !keepsText; ++c) keepsText = !TextAt(c, row).empty();
-
-    if (!keepsText && line.size() <= kMaxRowSpan) {
-      // The usual case: the row's texts are the line's own bytes.
-      const bool wasWide = IsRowWide(row);
-      for (int32_t c = 0; c < colCount_; ++c) {
-        const bool was = WrittenAt(c, row);
-        CellRef& ref = Ref(c, row);
-        if (c < count && (was || !fields[static_cast<size_t>(c)].empty())) {
-          const std::string_view text = CutAtNul(fields[static_cast<size_t>(c)]);
-          ref = CellRef{static_cast<uint16_t>(text.data() - line.data()), static_cast<uint16_t>(text.size())};
-        } else {
-          ref = was ? CellRef{0, 0} : CellRef{0, kUnwritten};
-        }
-      }
-      if (wasWide) wideRows_.erase(row);
-      rowBase_[static_cast<size_t>(row)] = line.data();
-      continue;
-    }
-    ReadRow(row, texts, written);
-    for (int32_t c = 0; c < count; ++c) {
-      const auto i = static_cast<size_t>(c);
-      texts[i] = CutAtNul(fields[i]);
-      written[i] = written[i] || !fields[i].empty();
-    }
-    StoreRow(row, texts, written, fresh);
-  }
-  // Rows past the text's end must not keep pointing into the old storage.
-  for (; row < rowCount_; ++row) {
-    if (IsRowWide(row)) continue;
-    ReadRow(row, texts, written);
-    const bool hasText = std::any_of(texts.begin(), texts.end(), [](std::string_view t) { return !t.empty(); });
-    if (hasText) StoreRow(row, texts, written, fresh);
-    else rowBase_[static_cast<size_t>(row)] = nullptr;
-  }
-  arena_ = std::move(fresh);
-  if (view_) view_->RepaintAll();
 }
 
 }  // namespace griddata

@@ -4,9 +4,10 @@
 // column widths and the repaint requests a view relies on.
 //
 // Storage is built for files of millions of lines: a row's texts live side by
-// side in a TextArena (for a loaded row, right in the file's own bytes) and a
-// cell is a 4-byte reference into its row. A row whose texts do not fit those
-// references is held as separate strings instead.
+// side in a TextArena (for a loaded row, right in the file's own bytes, found
+// by a 4-byte offset) and a cell is a 4-byte reference into its row. A row
+// whose texts do not fit those references is held as separate strings
+// instead.
 
 #include <cstdint>
 #include <span>
@@ -93,18 +94,12 @@ class StringGrid {
   // one line. Fails with the out-of-range error, Col = cols and Row = the
   // first line with more fields, and the grid untouched.
   PreparedFill PrepareFill(TextArena&& text, const std::vector<LineChunk>& chunks, int32_t cols, int threads,
-                           FillObserver& observer) const;
+                           FillObserver* observer) const;
   // Makes a prepared fill the grid's content, with the repaints that the
   // count changes and the fill ask for. The view's RepaintAll is told the
   // final counts.
   void InstallFill(PreparedFill&& fill);
 
-  // Writes line i of `bytes` into row i, for every line, as splitting each
-  // line with trimming and writing its fields would. The caller has made the
-  // grid as long as the text has lines and wide enough for every line's
-  // fields. The grid keeps the bytes, so loaded texts are not copied; it asks
-  // for one repaint of the whole grid in place of one per cell.
-  void FillFromLines(ByteBuffer&& bytes);
 
  private:
   struct CellRef {
@@ -125,7 +120,18 @@ class StringGrid {
   bool WrittenAt(int32_t col, int32_t row) const;
   // The row's texts and written flags, one per column.
   void ReadRow(int32_t row, std::vector<std::string_view>& texts, std::vector<bool>& written) const;
-  bool IsRowWide(int32_t row) const { return rowBase_[static_cast<size_t>(row)] == &kWideRowTag; }
+  bool IsRowWide(int32_t row) const { return rowAt_[static_cast<size_t>(row)] == kWideRow; }
+  // Where a row's texts start. A loaded row's start is kept as a 32-bit
+  // offset into the file's bytes; other rows are tagged.
+  static constexpr uint32_t kWideRow = 0xFFFFFFFF;  // texts in wideRows_
+  static constexpr uint32_t kOwnRow = 0xFFFFFFFE;   // texts at ownRowBase_[row]
+  static constexpr uint32_t kMaxFileOffset = 0xFFFFFFFD;
+  const char* RowBase(int32_t row) const {
+    const uint32_t at = rowAt_[static_cast<size_t>(row)];
+    return at == kOwnRow ? ownRowBase_.at(row) : fileBase_ + at;
+  }
+  // Any base; a null base is for a row without text bytes.
+  void SetRowBase(int32_t row, const char* base);
   CellRef& Ref(int32_t col, int32_t row) {
     return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) + static_cast<size_t>(col)];
   }
@@ -139,8 +145,6 @@ class StringGrid {
   void Clear();
   void Resize(int32_t cols, int32_t rows);
 
-  static const char kWideRowTag;
-
   IGridView* view_ = nullptr;
   ITextMeasure* measure_ = nullptr;
   IProgress* progress_ = nullptr;
@@ -149,7 +153,9 @@ class StringGrid {
   bool sizeRemembered_ = false;
   int32_t rememberedCols_ = 0;
   int32_t rememberedRows_ = 0;
-  std::vector<const char*, HugePageAllocator<const char*>> rowBase_;
+  std::vector<uint32_t, HugePageAllocator<uint32_t>> rowAt_;
+  std::unordered_map<int32_t, const char*> ownRowBase_;
+  const char* fileBase_ = nullptr;  // the loaded file's bytes, in arena_
   std::vector<CellRef, HugePageAllocator<CellRef>> cells_;
   std::unordered_map<int32_t, WideRow> wideRows_;
   std::vector<int32_t> colWidths_;
@@ -168,7 +174,8 @@ struct StringGrid::PreparedFill {
   int32_t cols = 0;
   int32_t rows = 0;
   TextArena text;
-  std::vector<const char*, HugePageAllocator<const char*>> rowBase;
+  const char* fileBase = nullptr;
+  std::vector<uint32_t, HugePageAllocator<uint32_t>> rowAt;
   std::vector<CellRef, HugePageAllocator<CellRef>> cells;
   std::vector<OwnRow> ownRows;
 };

@@ -26,16 +26,17 @@ void LowerTo(std::atomic<int64_t>& value, int64_t candidate) {
 }  // namespace
 
 StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::vector<LineChunk>& chunks, int32_t cols,
-                                                 int threads, FillObserver& observer) const {
+                                                 int threads, FillObserver* observer) const {
   PreparedFill fill;
   fill.cols = cols;
   fill.rows = chunks.empty() ? 0 : static_cast<int32_t>(chunks.back().firstLine + chunks.back().lines);
   fill.text = std::move(text);
+  fill.fileBase = chunks.empty() ? nullptr : chunks.front().bytes.data();
   const auto rows = static_cast<size_t>(fill.rows);
   // Every element is written by the thread that fills its row.
-  fill.rowBase.resize(rows);
+  fill.rowAt.resize(rows);
   fill.cells.resize(rows * static_cast<size_t>(cols));
-  observer.RowCountKnown(fill.rows);
+  if (observer != nullptr) observer->RowCountKnown(fill.rows);
 
   std::atomic<int64_t> firstBadLine{std::numeric_limits<int64_t>::max()};
   std::atomic<int64_t> rowsDone{0};
@@ -63,7 +64,8 @@ StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::ve
       for (int32_t c = count; c < cols && !keepsText; ++c) keepsText = keptRow && c < colCount_ && !TextAt(c, row).empty();
 
       CellRef* refs = &fill.cells[static_cast<size_t>(row) * static_cast<size_t>(cols)];
-      if (!keepsText && line.size() <= kMaxRowSpan) {
+      const auto offset = static_cast<size_t>(line.data() - fill.fileBase);
+      if (!keepsText && line.size() <= kMaxRowSpan && offset <= kMaxFileOffset) {
         // The usual case: the row's texts are the line's own bytes.
         for (int32_t c = 0; c < cols; ++c) {
           const auto i = static_cast<size_t>(c);
@@ -76,7 +78,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::ve
             refs[i] = was ? CellRef{0, 0} : CellRef{0, kUnwritten};
           }
         }
-        fill.rowBase[static_cast<size_t>(row)] = line.data();
+        fill.rowAt[static_cast<size_t>(row)] = static_cast<uint32_t>(offset);
       } else {
         PreparedFill::OwnRow own{row, std::vector<std::string>(static_cast<size_t>(cols)),
                                  std::vector<bool>(static_cast<size_t>(cols))};
@@ -87,10 +89,10 @@ StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::ve
           own.written[i] = wasWritten(c) || (c < count && !fields[i].empty());
           refs[i] = CellRef{0, kUnwritten};
         }
-        fill.rowBase[static_cast<size_t>(row)] = nullptr;
+        fill.rowAt[static_cast<size_t>(row)] = 0;
         ownRows[static_cast<size_t>(worker)].push_back(std::move(own));
       }
-      observer.RowFilled(worker, row, texts);
+      if (observer != nullptr) observer->RowFilled(worker, row, texts);
 
       if (++sinceReport == kRowsPerReport) {
         const int64_t done = rowsDone += sinceReport;
@@ -107,9 +109,11 @@ StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::ve
 
 void StringGrid::InstallFill(PreparedFill&& fill) {
   if (fill.rows == 0) {
+    // No lines: the grid is cleared, then given back its rows, all of them
+    // unwritten.
     SetRowCount(0);
     SetColCount(fill.cols);
-    FillFromLines(ByteBuffer());
+    if (view_) view_->RepaintAll();
     return;
   }
   // The count changes of SetRowCount(rows) and then SetColCount(cols),
@@ -123,9 +127,11 @@ void StringGrid::InstallFill(PreparedFill&& fill) {
   if (colsChange) sizeRemembered_ = false;
 
   cells_ = std::move(fill.cells);
-  rowBase_ = std::move(fill.rowBase);
+  rowAt_ = std::move(fill.rowAt);
   wideRows_.clear();
+  ownRowBase_.clear();
   arena_ = std::move(fill.text);
+  fileBase_ = fill.fileBase;
   colCount_ = fill.cols;
   rowCount_ = fill.rows;
   std::vector<std::string_view> texts;

@@ -1,7 +1,8 @@
-// The Load command in one filling pass: while each row is filled, its texts
-// are measured for the column widths and the two checked columns' verdicts
-// are taken; the widths and the colours are then applied in the order the
-// separate passes apply them.
+// Loading the data file: LoadFileToStringGrid, and the Load command in one
+// filling pass. While each row is filled, its texts are measured for the
+// column widths and the two checked columns' verdicts are taken; the widths
+// and the colours are then applied in the order the separate passes apply
+// them.
 
 #include <algorithm>
 #include <climits>
@@ -60,28 +61,36 @@ int Tprx448Core::DefaultLoadThreads() {
   return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
+StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, ByteBuffer&& bytes,
+                                                  StringGrid::FillObserver* observer) {
+  TextArena text;
+  const std::string_view all = text.Adopt(std::move(bytes));
+  const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
+  if (!chunks.empty() && chunks.back().firstLine + chunks.back().lines > INT32_MAX) {
+    throw GridError("Too many lines in file \"" + sFileName + "\"");
+  }
+  return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer);
+}
+
+void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
+  sgData.InstallFill(PrepareLoad(sFileName, ReadWholeFile(sFileName), nullptr));
+}
+
 void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
   ByteBuffer bytes = ReadWholeFile(sFileName);
   const bool checkedColumnsLoaded = bLengthTestedInWhichCol < kLoadedColCount && bInListTestedColumn < kLoadedColCount;
   if (bytes.empty() || !checkedColumnsLoaded) {
     // Nothing a fused pass would save: no lines, or a check that fails on
     // its own.
-    FillFromBytes(std::move(bytes));
+    sgData.InstallFill(PrepareLoad(sFileName, std::move(bytes), nullptr));
     sgData.AutoSizeColumns();
     CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
     CheckDataInList(bInListTestedColumn);
     return;
   }
-
-  TextArena text;
-  const std::string_view all = text.Adopt(std::move(bytes));
-  const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
-  if (chunks.back().firstLine + chunks.back().lines > INT32_MAX) {
-    throw GridError("Too many lines in file \"" + sFileName + "\"");
-  }
   SizeAndCheck sizeAndCheck(sgData, loadThreads_, bLengthTestedInWhichCol, bLengthLimitInTestedColumn,
                             bInListTestedColumn);
-  StringGrid::PreparedFill fill = sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, sizeAndCheck);
+  StringGrid::PreparedFill fill = PrepareLoad(sFileName, std::move(bytes), &sizeAndCheck);
   // Measured while the texts of the grid's old rows that the fill keeps are
   // still where the measure saw them.
   const std::vector<int32_t> widest = sizeAndCheck.Widest();
