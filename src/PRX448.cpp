@@ -21,7 +21,7 @@ QIcon ApplicationIcon() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setWindowIcon(ApplicationIcon());
-  QGuiApplication::setDesktopFileName(QStringLiteral("prx448"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("example.wrenfieldnotes.prx448"));
   Tprx448f1 window;
   window.show();
   app.exec();

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -14,17 +15,40 @@
 #include <string>
 #include <vector>
 
+#include "editortext.h"
 #include "gridfont.h"
+#include "singlelinevalidator.h"
 
 namespace {
 
 const QColor kGridLineColour(0xC0, 0xC0, 0xC0);
 const QColor kFocusFrameColour(0xFF, 0x00, 0x00);
 constexpr int kHorizontalStep = 20;
+// Clipboard format with the copied cells' own bytes. The plain text shows
+// each byte that is not valid UTF-8 as U+FFFD; a paste in the grid takes
+// these bytes instead, so a cut and a paste bring back the very cells.
+const QString kCellBytesFormat = QStringLiteral("application/x-prx448-cell-bytes");
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The cells a cut or a paste changed, as runs of neighbouring cells of one
+// row: a paste of many lines reports one entry a line, not one a cell.
+class ChangedRuns {
+ public:
+  void Add(int col, int row) {
+    if (!runs_.isEmpty() && runs_.back().top() == row && runs_.back().right() + 1 == col) {
+      runs_.back().setRight(col);
+    } else {
+      runs_.append(QRect(col, row, 1, 1));
+    }
+  }
+  const QList<QRect>& Runs() const { return runs_; }
+
+ private:
+  QList<QRect> runs_;
+};
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
 
@@ -39,6 +63,7 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
   editor_ = new QLineEdit(viewport());
   editor_->setObjectName(QStringLiteral("cellEditor"));
   editor_->setFrame(false);
+  editor_->setValidator(new SingleLineValidator(editor_));
   editor_->hide();
   editor_->installEventFilter(this);
   connect(editor_, &QLineEdit::textChanged, this, &GridWidget::EditorTextChanged);
@@ -218,8 +243,12 @@ bool GridWidget::EditorIsOpenOn(int32_t col, int32_t row) const {
 
 void GridWidget::ReloadEditor() {
   if (!editing_ || grid_ == nullptr) return;
+  const std::string_view cell = grid_->CellText(curCol_, curRow_);
+  // The check after each keystroke writes back the text just typed; setting
+  // it again would put the caret at the end and clear the undo history.
+  if (CellBytesOf(editor_->text()) == cell) return;
   reloading_ = true;
-  editor_->setText(FromUtf8(grid_->CellText(curCol_, curRow_)));  // caret at the end, nothing selected
+  editor_->setText(EditorTextOf(cell));  // caret at the end, nothing selected
   reloading_ = false;
 }
 
@@ -397,7 +426,7 @@ void GridWidget::SetCurrentCell(int col, int row) {
 
 bool GridWidget::OpenEdit() {
   if (!HasCells() || editing_) return false;
-  const QString text = FromUtf8(grid_->CellText(curCol_, curRow_));
+  const QString text = EditorTextOf(grid_->CellText(curCol_, curRow_));
   // The editor holds at most maxLength() characters: opened on a longer text
   // it would cut the cell short at the first keystroke.
   if (text.size() > editor_->maxLength()) {
@@ -419,8 +448,7 @@ bool GridWidget::OpenEdit() {
 
 void GridWidget::EditorTextChanged(const QString& text) {
   if (reloading_ || !editing_ || grid_ == nullptr) return;
-  const QByteArray utf8 = text.toUtf8();
-  const std::string_view typed(utf8.constData(), static_cast<size_t>(utf8.size()));
+  const std::string typed = CellBytesOf(text);
   if (grid_->CellText(curCol_, curRow_) != typed) grid_->StoreEditorText(curCol_, curRow_, typed);
   emit setEditText(curCol_, curRow_, text);
 }
@@ -479,6 +507,14 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
         editor_->deselect();
         editor_->setCursorPosition(length);
       }
+      return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      // The editor is no stop of its own in the tab order: Tab goes on from
+      // the grid's place in it, as it does while browsing.
+      if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
+      CloseEdit(Move::None, true);
+      focusNextPrevChild(event->key() == Qt::Key_Tab && !shift);
       return true;
     case Qt::Key_Escape: return true;  // neither closes nor restores
     default: return false;
@@ -617,6 +653,11 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
   QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
+// The second press of a fast double click comes as a double-click event. The
+// scroll area would drop it; taken as a press, it is the further click on the
+// now current cell that opens the editor.
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
 // ---------------------------------------------------------------- clipboard
 
 void GridWidget::CopySelection() {
@@ -629,16 +670,23 @@ void GridWidget::CopySelection() {
     }
     text += "\r\n";
   }
-  QGuiApplication::clipboard()->setText(FromUtf8(text));
+  auto* mime = new QMimeData;
+  mime->setText(FromUtf8(text));
+  mime->setData(kCellBytesFormat, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void GridWidget::CutSelection() {
   CopySelection();
   const QRect block = Selection();
+  ChangedRuns changed;
   for (int row = block.top(); row <= block.bottom(); ++row) {
-    for (int col = block.left(); col <= block.right(); ++col) grid_->SetCells(col, row, {});
+    for (int col = block.left(); col <= block.right(); ++col) {
+      if (!grid_->CellText(col, row).empty()) changed.Add(col, row);
+      grid_->SetCells(col, row, {});
+    }
   }
-  emit cellsChangedByClipboard({block});
+  if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
   // An unwritten cell asks for no repaint of its own, but its check may have
   // given it new colours.
   const QRect area = CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
@@ -646,10 +694,14 @@ void GridWidget::CutSelection() {
 }
 
 void GridWidget::PasteClipboard() {
-  const QByteArray bytes = QGuiApplication::clipboard()->text().toUtf8();
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  const QByteArray bytes = mime != nullptr && mime->hasFormat(kCellBytesFormat)
+                               ? mime->data(kCellBytesFormat)
+                               : QGuiApplication::clipboard()->text().toUtf8();
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
   const QRect block = Selection();
-  QList<QRect> written;  // one run of cells a line
+  ChangedRuns changed;
+  bool wrote = false;
   int row = block.top();
   int right = block.left();
   size_t pos = 0;
@@ -666,17 +718,19 @@ void GridWidget::PasteClipboard() {
       size_t tab = line.find('\t', start);
       const bool last = tab == std::string_view::npos;
       if (last) tab = line.size();
+      const std::string before(grid_->CellText(col, row));
       grid_->SetCells(col, row, line.substr(start, tab - start));
+      if (grid_->CellText(col, row) != before) changed.Add(col, row);
+      wrote = true;
       right = std::max(right, col);
       ++col;
       if (last) break;
       start = tab + 1;
     }
-    if (col > block.left()) written.append(QRect(QPoint(block.left(), row), QPoint(col - 1, row)));
     ++row;
   }
-  if (written.isEmpty()) return;
-  emit cellsChangedByClipboard(written);
+  if (!wrote) return;
+  if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
   const QRect area = CellRect(block.left(), block.top()).united(CellRect(right, row - 1));
   viewport()->update(area & viewport()->rect());
 }

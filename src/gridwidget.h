@@ -83,7 +83,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
  signals:
   void drawCell(int aCol, int aRow, const QRect& aRect, int aState);
   void setEditText(int aCol, int aRow, const QString& value);
-  // After Ctrl+X or Ctrl+V: the blocks of cells it wrote.
+  // After Ctrl+X or Ctrl+V: the cells whose text it changed, as runs of
+  // neighbouring cells of a row. Not sent when it changed no text.
   void cellsChangedByClipboard(const QList<QRect>& blocks);
 
  protected:
@@ -94,6 +95,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "busyindicator.h"
+#include "buttonenterkey.h"
 #include "errorreport.h"
+#include "fontscale.h"
 #include "messagebox.h"
 #include "ui_prx448u1.h"
 
@@ -27,11 +29,13 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   ui_->setupUi(this);
   // The stored position; the window description's size is applied by setupUi.
   move(229, 150);
+  ScaleToFont(*this);
   designSize_ = size();
   gridDesignRect_ = ui_->sgData->geometry();
   quitDesignRect_ = ui_->buQuit->geometry();
   ui_->sgData->SetGrid(&sgData);
   connect(ui_->sgData, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  EnterPressesButton::InstallOn(*this);
   SetMessages(this);
   FormCreate();
 }

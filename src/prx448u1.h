@@ -49,8 +49,8 @@ class Tprx448f1 : public QWidget, public griddata::Tprx448Core, public griddata:
   void buQuitClick();
   void sgDataDrawCell(int aCol, int aRow, const QRect& aRect, int aState);
   void sgDataSetEditText(int aCol, int aRow, const QString& value);
-  // After a cut or a paste: the one-cell check of each written cell of the
-  // two checked columns, so its colours match its new text.
+  // After a cut or a paste: the one-cell check of each cell whose text it
+  // changed, so its colours match its new text.
   void sgDataCellsChangedByClipboard(const QList<QRect>& blocks);
 
  protected:

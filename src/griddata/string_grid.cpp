@@ -24,6 +24,7 @@ void StringGrid::CheckRange(int32_t col, int32_t row) const {
 std::string_view StringGrid::TextAt(int32_t col, int32_t row) const {
   if (IsRowWide(row)) return wideRows_.at(row)[static_cast<size_t>(col)].text;
   const CellRef& ref = Ref(col, row);
+  if (ref.length == kEdited) return editedTexts_.find(EditedKey(col, row))->second;
   // An empty text may have no bytes behind its row at all.
   if (ref.length == kUnwritten || ref.length == 0) return {};
   return std::string_view(RowBase(row) + ref.start, ref.length);
@@ -75,17 +76,35 @@ void StringGrid::WriteCell(int32_t col, int32_t row, std::string_view text, bool
       cell.text.assign(stored);
       cell.written = true;
     } else {
-      std::vector<std::string_view> texts(static_cast<size_t>(colCount_));
-      std::vector<bool> written(static_cast<size_t>(colCount_));
-      ReadRow(row, texts, written);
-      texts[static_cast<size_t>(col)] = stored;
-      written[static_cast<size_t>(col)] = true;
-      StoreRow(row, texts, written, arena_);
+      StoreEditedText(col, row, stored);
     }
   }
   if (view_ == nullptr) return;
   if (reloadEditor && view_->EditorIsOpenOn(col, row)) view_->ReloadEditor();
   view_->RepaintCell(col, row);
+}
+
+void StringGrid::StoreEditedText(int32_t col, int32_t row, std::string_view text) {
+  CellRef& ref = Ref(col, row);
+  if (text.empty()) {
+    // An emptied cell needs no bytes at all.
+    if (ref.length == kEdited) editedTexts_.erase(EditedKey(col, row));
+    ref = CellRef{0, 0};
+    return;
+  }
+  std::string& slot = editedTexts_[EditedKey(col, row)];
+  // The slot keeps its buffer for the next keystroke, unless the text has
+  // shrunk so far that most of the buffer would lie idle.
+  if (slot.capacity() > 4 * text.size() + 64) {
+    std::string(text).swap(slot);
+  } else {
+    slot.assign(text);
+  }
+  ref = CellRef{0, kEdited};
+}
+
+void StringGrid::DropEditedText(int32_t col, int32_t row) {
+  if (Ref(col, row).length == kEdited) editedTexts_.erase(EditedKey(col, row));
 }
 
 void StringGrid::RewriteUnchanged(int32_t col, int32_t row) {
@@ -114,6 +133,10 @@ void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& text
   if (total > kMaxRowSpan) {
     WideRow wide(texts.size());
     for (size_t c = 0; c < texts.size(); ++c) wide[c] = WideCell{std::string(texts[c]), written[c]};
+    for (int32_t c = 0; c < colCount_; ++c) {
+      DropEditedText(c, row);
+      Ref(c, row) = CellRef{0, kUnwritten};
+    }
     wideRows_[row] = std::move(wide);
     if (rowAt_[static_cast<size_t>(row)] == kOwnRow) ownRowBase_.erase(row);
     rowAt_[static_cast<size_t>(row)] = kWideRow;
@@ -123,6 +146,7 @@ void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& text
   size_t offset = 0;
   for (size_t c = 0; c < texts.size(); ++c) {
     if (!texts[c].empty()) std::memcpy(base + offset, texts[c].data(), texts[c].size());
+    DropEditedText(static_cast<int32_t>(c), row);
     Ref(static_cast<int32_t>(c), row) = written[c] ? CellRef{static_cast<uint16_t>(offset), static_cast<uint16_t>(texts[c].size())}
                                                    : CellRef{0, kUnwritten};
     offset += texts[c].size();
@@ -158,6 +182,9 @@ void StringGrid::Resize(int32_t cols, int32_t rows) {
   rowAt_.resize(static_cast<size_t>(rows), 0);
   std::erase_if(wideRows_, [rows](const auto& entry) { return entry.first >= rows; });
   std::erase_if(ownRowBase_, [rows](const auto& entry) { return entry.first >= rows; });
+  std::erase_if(editedTexts_, [cols, rows](const auto& entry) {
+    return static_cast<int64_t>(entry.first >> 32) >= rows || static_cast<int64_t>(entry.first & 0xFFFFFFFFu) >= cols;
+  });
   colWidths_.resize(static_cast<size_t>(cols), DefaultColWidth);
   colCount_ = cols;
   rowCount_ = rows;
@@ -169,6 +196,7 @@ void StringGrid::Clear() {
   rememberedRows_ = rowCount_;
   wideRows_.clear();
   ownRowBase_.clear();
+  editedTexts_.clear();
   Resize(0, 0);
   arena_.Clear();
   fileBase_ = nullptr;

@@ -7,7 +7,10 @@
 // side in a TextArena (for a loaded row, right in the file's own bytes, found
 // by a 4-byte offset) and a cell is a 4-byte reference into its row. A row
 // whose texts do not fit those references is held as separate strings
-// instead.
+// instead. A text written after the load goes to a store of edited texts, one
+// string per cell that is reused by the next write, so that typing into a
+// long row never copies the row and the memory of an edited cell is its
+// text's, however often it is rewritten.
 
 #include <cstdint>
 #include <span>
@@ -107,7 +110,8 @@ class StringGrid {
     uint16_t length;
   };
   static constexpr uint16_t kUnwritten = 0xFFFF;  // in CellRef::length
-  static constexpr size_t kMaxRowSpan = 0xFFFE;
+  static constexpr uint16_t kEdited = 0xFFFE;     // in CellRef::length: the text is in editedTexts_
+  static constexpr size_t kMaxRowSpan = 0xFFFD;
   struct WideCell {
     std::string text;
     bool written = false;
@@ -138,12 +142,20 @@ class StringGrid {
   const CellRef& Ref(int32_t col, int32_t row) const {
     return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) + static_cast<size_t>(col)];
   }
+  // A text written after the load: into the cell's slot of editedTexts_, or
+  // no bytes at all for an empty one.
+  void StoreEditedText(int32_t col, int32_t row, std::string_view text);
+  // Frees the cell's slot, if it has one, before its reference is replaced.
+  void DropEditedText(int32_t col, int32_t row);
   // Lays the row out again with `texts` (one per column, nullptr-free views)
   // and written flags, copying the bytes into `arena`.
   void StoreRow(int32_t row, const std::vector<std::string_view>& texts, const std::vector<bool>& written,
                 TextArena& arena);
   void Clear();
   void Resize(int32_t cols, int32_t rows);
+  static uint64_t EditedKey(int32_t col, int32_t row) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
+  }
 
   IGridView* view_ = nullptr;
   ITextMeasure* measure_ = nullptr;
@@ -158,6 +170,7 @@ class StringGrid {
   const char* fileBase_ = nullptr;  // the loaded file's bytes, in arena_
   std::vector<CellRef, HugePageAllocator<CellRef>> cells_;
   std::unordered_map<int32_t, WideRow> wideRows_;
+  std::unordered_map<uint64_t, std::string> editedTexts_;
   std::vector<int32_t> colWidths_;
   TextArena arena_;
 };

@@ -130,6 +130,7 @@ void StringGrid::InstallFill(PreparedFill&& fill) {
   rowAt_ = std::move(fill.rowAt);
   wideRows_.clear();
   ownRowBase_.clear();
+  editedTexts_.clear();
   arena_ = std::move(fill.text);
   fileBase_ = fill.fileBase;
   colCount_ = fill.cols;

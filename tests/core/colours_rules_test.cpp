@@ -48,7 +48,6 @@ TEST_F(Core, CreationFillsBothTablesAndTheSettings) {
       EXPECT_EQ(core.clBgG[c][r], kClBgOK) << c << "," << r;
     }
   }
-  EXPECT_EQ(sizeof(core.clFgG) / sizeof(TGraphicsColor), 416u);
   EXPECT_EQ(core.bLengthTestedInWhichCol, 2);
   EXPECT_EQ(core.bLengthLimitInTestedColumn, 10);
   EXPECT_EQ(core.bInListTestedColumn, 1);
@@ -56,6 +55,14 @@ TEST_F(Core, CreationFillsBothTablesAndTheSettings) {
   EXPECT_EQ(core.sgData.RowCount(), 10);
   for (int32_t r = 0; r < 10; ++r)
     for (int32_t c = 0; c < 3; ++c) EXPECT_FALSE(core.sgData.IsWritten(c, r));
+
+  // The tables end at row 25: the verdict of a cell below them is kept
+  // elsewhere and no table entry changes.
+  core.sgData.SetRowCount(27);
+  core.SetCellFgBg(2, 26, kClFgBad, kClBgBad);
+  EXPECT_TRUE(IsBad(2, 26));
+  for (int32_t c = 0; c <= kGridMaxXIndex; ++c)
+    for (int32_t r = 0; r <= kGridMaxYIndex; ++r) ASSERT_EQ(core.clBgG[c][r], kClBgOK) << c << "," << r;
 }
 
 TEST_F(Core, SetCellFgBgRecordsAndRepaints) {

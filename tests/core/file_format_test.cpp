@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -295,11 +297,20 @@ TEST(RowLine, Joining) {
 
 namespace {
 
+// The bytes that make a written cell quoted: 0 to 32, the double quote and
+// the comma. Bytes of 128 and above never do.
+bool QuotedOnWriting(const std::string& cell) {
+  return std::any_of(cell.begin(), cell.end(), [](char ch) {
+    const auto b = static_cast<unsigned char>(ch);
+    return b <= 32 || b == '"' || b == ',';
+  });
+}
+
 // What reading gives for one written cell: quotes stay, commas inside split
 // it, and each resulting piece is trimmed.
 std::vector<std::string> FieldsReadBackFrom(const std::string& cell, size_t rowCells) {
   if (rowCells == 1 && cell.empty()) return {"\"\""};
-  if (!NeedsQuoting(cell)) return {cell};
+  if (!QuotedOnWriting(cell)) return {cell};
   std::string written = "\"";
   for (char ch : cell) {
     if (ch == '"') written += '"';
@@ -353,7 +364,7 @@ TEST(RowLine, WrittenGridsReadBackAsStated) {
       std::vector<std::string> expected;
       bool quoted = false;
       for (const std::string& cell : grid[r]) {
-        quoted = quoted || NeedsQuoting(cell);
+        quoted = quoted || QuotedOnWriting(cell);
         for (std::string& f : FieldsReadBackFrom(cell, cols)) expected.push_back(std::move(f));
       }
       if (expected.size() > kMaxFieldsPerLine) expected.resize(kMaxFieldsPerLine);

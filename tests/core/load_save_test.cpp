@@ -224,6 +224,17 @@ TEST_F(Files, TooManyFieldsLeaveTheGridExactlyAsItWas) {
   EXPECT_TRUE(view.events.empty());
 }
 
+// The refusal comes before any change of the counts, so the starting grid of
+// 3 columns keeps them, though a load would give it 7.
+TEST_F(Files, ARefusedLoadKeepsTheCountsOfTheStartingGrid) {
+  ASSERT_EQ(core.sgData.ColCount(), 3);
+  WriteBytes(Path("bad.txt"), "a,MA\r\n1,2,3,4,5,6,7,8\r\n");
+  EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(Path("bad.txt")); }), "Index Out of range Cell[Col=7 Row=1]");
+  EXPECT_EQ(core.sgData.ColCount(), 3);
+  EXPECT_EQ(core.sgData.RowCount(), 10);
+  EXPECT_FALSE(core.sgData.IsWritten(0, 0));
+}
+
 TEST_F(Files, FilesThatCannotBeOpened) {
   MakeBusyGrid();
   const GridSnapshot before = Snapshot(core);

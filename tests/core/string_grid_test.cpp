@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/fakes.h"
+#include "griddata/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/string_grid.h"
 
@@ -200,6 +202,77 @@ TEST_F(TaggedGrid, WritesSurviveEditsOfOtherCellsInTheRow) {
   EXPECT_TRUE(grid.IsWritten(0, 0));
   EXPECT_FALSE(grid.IsWritten(3, 0));
   EXPECT_FALSE(grid.IsWritten(4, 0));
+}
+
+// Written texts are kept apart from the loaded rows; whatever mix of writes,
+// count changes and loads reaches a cell, it must read as a plain table of
+// cells would.
+TEST(StringGridStore, WritesCountsAndLoadsAgreeWithAPlainTable) {
+  using Table = std::vector<std::vector<std::optional<std::string>>>;  // [row][col], nullopt: unwritten
+  std::mt19937 rng(1313);
+  const std::vector<std::string> texts = {"", "a", "MA", "typed text", std::string(300, 'w'), std::string(40000, 'v')};
+  for (int iteration = 0; iteration < 40; ++iteration) {
+    SCOPED_TRACE(iteration);
+    StringGrid grid(3, 10);
+    Table model(10, std::vector<std::optional<std::string>>(3));
+    auto write = [&](int32_t c, int32_t r, const std::string& text) {
+      grid.SetCells(c, r, text);
+      auto& cell = model[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      if (cell || !text.empty()) cell = text;
+    };
+    for (int step = 0; step < 120; ++step) {
+      const uint32_t what = rng() % 20;
+      const auto rows = static_cast<int32_t>(model.size());
+      const auto cols = static_cast<int32_t>(model[0].size());
+      if (what < 14) {
+        write(static_cast<int32_t>(rng() % static_cast<uint32_t>(cols)), static_cast<int32_t>(rng() % static_cast<uint32_t>(rows)),
+              texts[rng() % texts.size()]);
+      } else if (what < 16) {
+        const auto n = static_cast<int32_t>(1 + rng() % 12);
+        grid.SetRowCount(n);
+        model.resize(static_cast<size_t>(n), std::vector<std::optional<std::string>>(static_cast<size_t>(cols)));
+      } else if (what < 18) {
+        const auto n = static_cast<int32_t>(1 + rng() % 7);
+        grid.SetColCount(n);
+        for (auto& row : model) row.resize(static_cast<size_t>(n));
+      } else {
+        // A load of as many lines as the grid has rows, lines of few fields.
+        std::string bytes;
+        for (int32_t r = 0; r < rows; ++r) {
+          const int fields = static_cast<int>(rng() % static_cast<uint32_t>(cols)) + 1;
+          for (int f = 0; f < fields; ++f) {
+            if (f > 0) bytes += ',';
+            if (rng() % 2) bytes += " x";
+            bytes += std::to_string(r);
+          }
+          bytes += "\r\n";
+        }
+        const std::vector<std::string_view> lines = griddata::SplitIntoLines(bytes);
+        for (int32_t r = 0; r < rows; ++r) {
+          griddata::LineFields fields;
+          const int count = griddata::SplitFields(lines[static_cast<size_t>(r)], true, fields);
+          for (int32_t c = 0; c < count; ++c) {
+            auto& cell = model[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (cell || !fields[static_cast<size_t>(c)].empty()) cell = std::string(fields[static_cast<size_t>(c)]);
+          }
+        }
+        // The load's fill, cut in pieces for two threads.
+        griddata::TextArena text;
+        const std::string_view all = text.Adopt(griddata::ByteBuffer(bytes.begin(), bytes.end()));
+        const std::vector<griddata::LineChunk> chunks = griddata::CutAtLineStarts(all, 3, 2);
+        grid.InstallFill(grid.PrepareFill(std::move(text), chunks, cols, 2, nullptr));
+      }
+      ASSERT_EQ(grid.RowCount(), static_cast<int32_t>(model.size()));
+      ASSERT_EQ(grid.ColCount(), static_cast<int32_t>(model[0].size()));
+      for (size_t r = 0; r < model.size(); ++r) {
+        for (size_t c = 0; c < model[r].size(); ++c) {
+          const auto& cell = model[r][c];
+          ASSERT_EQ(grid.CellText(static_cast<int32_t>(c), static_cast<int32_t>(r)), cell.value_or("")) << c << "," << r;
+          ASSERT_EQ(grid.IsWritten(static_cast<int32_t>(c), static_cast<int32_t>(r)), cell.has_value()) << c << "," << r;
+        }
+      }
+    }
+  }
 }
 
 TEST(StringGridWide, RowLongerThanTheCompactLayoutStillWorks) {

@@ -54,9 +54,9 @@ TEST_F(GridEdit, CaretAfterATypedLetterInTheMiddle) {
   struct Case {
     int col;
     const char* expected;
-    int caret;  // the checked columns reload the editor: caret at the end
+    int caret;  // right after the letter, in the checked columns too
   };
-  for (const Case& c : {Case{0, "izd0", 2}, Case{1, "MzA", 3}, Case{2, "azbc", 4}}) {
+  for (const Case& c : {Case{0, "izd0", 2}, Case{1, "MzA", 2}, Case{2, "azbc", 2}}) {
     Load(kSixLines);
     Browse(c.col, 0);
     Key(Qt::Key_Return);

@@ -151,8 +151,15 @@ class HostileFiles : public GridFixture {
         ADD_FAILURE() << "list check of row " << r;
       }
     }
+    // The first row paints in its verdicts' colours.
     grid->viewport()->repaint();
-    EXPECT_FALSE(Shot().isNull());
+    const QImage shot = Shot();
+    for (const int32_t c : {1, 2}) {
+      const QPoint inside = grid->CellRect(c, 0).topLeft() + QPoint(1, 1);
+      if (g.RowCount() == 0 || !shot.rect().contains(inside)) continue;
+      const QRgb expected = window->CellBg(c, 0) == kClBgBad ? qRgb(0xFF, 0, 0) : qRgb(0xFF, 0xFF, 0xFF);
+      EXPECT_EQ(shot.pixel(inside), expected) << "painted colour of (" << c << ", 0)";
+    }
   }
 
   // Afterwards a good file loads and the grid saves.

@@ -1,7 +1,8 @@
-// A long session in one process: thousands of rounds of Load, typing into
-// cells through the grid's editor, and Save. The heap in use must stay flat
-// across the rounds once the toolkit's caches have warmed up; in the
-// sanitizer build LeakSanitizer checks the rest at exit.
+// Long sessions in one process: thousands of rounds of Load, typing into
+// cells through the grid's editor, and Save; and a hundred thousand
+// keystrokes into one cell of a long row. The heap in use must stay flat once
+// the toolkit's caches have warmed up; in the sanitizer build LeakSanitizer
+// checks the rest at exit.
 #include <malloc.h>
 
 #include <cstddef>
@@ -92,4 +93,34 @@ TEST_F(Soak, LoadEditSaveRoundsKeepTheHeapFlat) {
   RecordProperty("HeapInUseAtEnd", std::to_string(end));
   EXPECT_LT(end, warm + kMargin) << "heap in use grew from " << warm << " to " << end << " bytes over "
                                  << kRounds - kWarmUp << " rounds";
+}
+
+// Typing into one cell of a long row, without ever reloading: every keystroke
+// writes the cell, and what it costs must not stay behind.
+TEST_F(Soak, KeystrokesIntoALongRowKeepTheHeapFlat) {
+  constexpr int kKeystrokes = 100000;
+  constexpr size_t kMargin = 4u << 20;
+  std::string line = "id0,MA,abc";
+  for (int field = 0; field < 4; ++field) line += "," + std::string(15000, static_cast<char>('p' + field));
+  ASSERT_GT(line.size(), 60000u);
+  Load(line + "\r\n");
+  ASSERT_EQ(Cell(6, 0), std::string(15000, 's'));
+
+  grid->SetCurrentCell(2, 0);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_End);
+  ASSERT_TRUE(grid->IsEditing());
+  const size_t before = HeapInUse();
+  for (int k = 0; k < kKeystrokes / 2; ++k) {
+    Type("x");
+    Key(Qt::Key_Backspace);
+  }
+  const size_t after = HeapInUse();
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Cell(2, 0), "abc");
+  EXPECT_EQ(Cell(3, 0), std::string(15000, 'p'));
+  EXPECT_EQ(Cell(6, 0), std::string(15000, 's'));
+  RecordProperty("HeapGrowth", std::to_string(after > before ? after - before : 0));
+  EXPECT_LT(after, before + kMargin) << "heap in use grew from " << before << " to " << after << " bytes over "
+                                     << kKeystrokes << " keystrokes";
 }

@@ -1,0 +1,39 @@
+#include "fontscale.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+namespace {
+
+// Measured on a 96 DPI image, so the design height is the same on every screen.
+double DesignFontHeight() {
+  QImage device(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = 3780;  // 96 DPI
+  device.setDotsPerMeterX(dotsPerMeter);
+  device.setDotsPerMeterY(dotsPerMeter);
+  return QFontMetricsF(QFont(QStringLiteral("Sans Serif"), 9), &device).height();
+}
+
+}  // namespace
+
+double FontScale(const QWidget& widget) {
+  const double ratio = QFontMetricsF(widget.font(), &widget).height() / DesignFontHeight();
+  // Font heights are not exact to the last bit; a hair above 1 is the design font.
+  return ratio > 1.001 ? ratio : 1.0;
+}
+
+void ScaleToFont(QWidget& window) {
+  const double s = FontScale(window);
+  if (s == 1.0) return;
+  // Each edge is rounded on its own, so controls that met still meet.
+  const auto at = [s](int v) { return qRound(v * s); };
+  const auto scaled = [&](const QRect& r) {
+    return QRect(QPoint(at(r.left()), at(r.top())), QPoint(at(r.left() + r.width()) - 1, at(r.top() + r.height()) - 1));
+  };
+  for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    control->setGeometry(scaled(control->geometry()));
+  }
+  window.resize(at(window.width()), at(window.height()));
+  window.move(at(window.x()), at(window.y()));
+}

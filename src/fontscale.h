@@ -1,0 +1,15 @@
+#pragma once
+// The window description's positions and sizes are design pixels: pixels for
+// the design font, Qt's own default font (Sans Serif, 9 points) on a 96 DPI
+// screen. Under a larger font (a desktop's font setting, a high-DPI screen)
+// the stored layout would cut the button captions, so it grows with the font.
+
+#include <QWidget>
+
+// How much larger the widget's font is than the design font, by the ratio of
+// their heights; 1 when it is not larger.
+double FontScale(const QWidget& widget);
+
+// Scales the window's size and position and the geometry of each of its
+// controls by FontScale; at the design font nothing moves.
+void ScaleToFont(QWidget& window);

@@ -1,0 +1,26 @@
+#pragma once
+// Cell bytes as UTF-16 text and back, without losing a byte. Valid UTF-8
+// decodes as usual; every byte that is not part of a valid UTF-8 sequence
+// becomes the lone surrogate U+DC00 + byte (U+DC80 to U+DCFF), which no valid
+// UTF-8 can produce, and turns back into that very byte. So an editor can hold
+// a Windows-1252 text and store it again unchanged.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace griddata {
+
+// Code units of the kept bytes U+DC80..U+DCFF.
+inline constexpr char16_t kFirstKeptByteUnit = 0xDC80;
+inline constexpr char16_t kLastKeptByteUnit = 0xDCFF;
+
+inline bool IsKeptByteUnit(char16_t unit) { return unit >= kFirstKeptByteUnit && unit <= kLastKeptByteUnit; }
+
+std::u16string DecodeKeepingBytes(std::string_view bytes);
+
+// The inverse of DecodeKeepingBytes. A surrogate that is neither part of a
+// pair nor a kept byte has no bytes of its own and becomes U+FFFD.
+std::string EncodeKeepingBytes(std::u16string_view text);
+
+}  // namespace griddata
