@@ -4,9 +4,12 @@
 // resident memory.
 //
 //   prx448_bench [--sizes 10000,100000,1000000] [--runs 5] [--data DIR]
+//                [--verdict-rows 10000000]
 //
 // Each size runs in a fresh child process, so that its memory figures are its
-// own. Data files missing from DIR are generated there.
+// own. Data files missing from DIR are generated there. A last child times
+// the bad-cell navigation and the count line on a grid of --verdict-rows
+// rows (0: not at all) whose only bad cell is its last one.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -209,12 +212,73 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
   return 0;
 }
 
+// The verdict child: F8 to the one bad cell at the far end of a big grid,
+// and one verdict change with the count line it updates.
+int RunVerdictChild(int argc, char** argv, int32_t rows, int runs) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  BenchWindow window;
+  window.Show();
+  app.processEvents();
+  griddata::Tprx448Core& core = window.core();
+  core.sgData.SetRowCount(rows);
+  core.sgData.SetColCount(griddata::kLoadedColCount);
+  // Every cell of the checked columns good, then the last one bad.
+  const std::vector<uint8_t> good(static_cast<size_t>(rows), 0);
+  core.SetColumnVerdicts(core.bInListTestedColumn, 0, good);
+  core.SetColumnVerdicts(core.bLengthTestedInWhichCol, 0, good);
+  const int32_t badCol = core.bLengthTestedInWhichCol;
+  core.SetCellFgBg(badCol, rows - 1, griddata::kClFgBad, griddata::kClBgBad);
+  app.processEvents();
+
+  std::map<std::string, std::vector<double>> t;
+  auto time = [&](const char* key, const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    t[key].push_back(Seconds(Clock::now() - start));
+  };
+  for (int i = 0; i < 10 * runs; ++i) {
+    window.SetCurrentCell(0, 0);
+    app.processEvents();
+    time("f8", [&] { window.PressF8(false); });
+    time("f8.paint", [&] { app.processEvents(); });
+    if (window.CurrentCol() != badCol || window.CurrentRow() != rows - 1) {
+      std::fprintf(stderr, "prx448_bench: F8 went to (%d, %d)\n", window.CurrentCol(), window.CurrentRow());
+      return 1;
+    }
+    griddata::CellPos found;
+    time("find", [&] { core.Verdicts().FindBad({0, 0}, true, found); });
+  }
+  // A verdict change far from the end, with the count line and the marks it
+  // updates once the event loop runs.
+  const int32_t row = rows / 2;
+  for (int i = 0; i < 10 * runs; ++i) {
+    const bool bad = i % 2 == 0;
+    time("count", [&] {
+      core.SetCellFgBg(core.bInListTestedColumn, row, bad ? griddata::kClFgBad : griddata::kClFgOK,
+                       bad ? griddata::kClBgBad : griddata::kClBgOK);
+      app.processEvents();
+    });
+  }
+  // The count line shows only after a load; this grid had none, so read the count itself.
+  if (core.Verdicts().BadCount() != 1) {
+    std::fprintf(stderr, "prx448_bench: %lld bad cells counted, not 1\n",
+                 static_cast<long long>(core.Verdicts().BadCount()));
+    return 1;
+  }
+  std::printf("rows %d\n", rows);
+  for (const auto& [key, samples] : t) std::printf("%s %.9f\n", key.c_str(), Median(samples));
+  return 0;
+}
+
 struct SizeResult {
   long long lines = 0;
   std::map<std::string, double> values;
 };
 
-bool RunSize(const char* self, const std::string& path, int runs, SizeResult& result) {
+// Runs this program with childArgs in a child process and gathers the
+// "key value" lines it prints.
+bool RunChildProcess(const char* self, const std::vector<std::string>& childArgs, SizeResult& result) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return false;
   const pid_t pid = ::fork();
@@ -223,8 +287,10 @@ bool RunSize(const char* self, const std::string& path, int runs, SizeResult& re
     ::dup2(pipeFds[1], STDOUT_FILENO);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
-    const std::string runsText = std::to_string(runs);
-    ::execl(self, self, "--child", path.c_str(), runsText.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> args{const_cast<char*>(self)};
+    for (const std::string& a : childArgs) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(self, args.data());
     std::_Exit(127);
   }
   ::close(pipeFds[1]);
@@ -240,6 +306,10 @@ bool RunSize(const char* self, const std::string& path, int runs, SizeResult& re
   ::waitpid(pid, &status, 0);
   result.lines = static_cast<long long>(result.values["lines"]);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunSize(const char* self, const std::string& path, int runs, SizeResult& result) {
+  return RunChildProcess(self, {"--child", path, std::to_string(runs)}, result);
 }
 
 std::string Thousands(long long n) {
@@ -316,6 +386,23 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
   peak("peak resident: save", "peak.save");
 }
 
+std::string Duration(double s) {
+  char buf[64];
+  if (s < 1e-3) std::snprintf(buf, sizeof buf, "%.1f µs", s * 1e6);
+  else std::snprintf(buf, sizeof buf, "%.1f ms", s * 1e3);
+  return buf;
+}
+
+void PrintVerdictTable(const SizeResult& r, int runs) {
+  std::printf("\n| median of %d | %s rows, the only bad cell the last |\n|---|---:|\n", 10 * runs,
+              Thousands(static_cast<long long>(r.values.at("rows"))).c_str());
+  std::printf("| F8 from the first cell to the bad cell (key to current cell, scrolled) | %s |\n",
+              Duration(r.values.at("f8")).c_str());
+  std::printf("|   the repaint after it | %s |\n", Duration(r.values.at("f8.paint")).c_str());
+  std::printf("|   of it: the search in the verdict store | %s |\n", Duration(r.values.at("find")).c_str());
+  std::printf("| one verdict change, count line and marks updated | %s |\n", Duration(r.values.at("count")).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -323,9 +410,14 @@ int main(int argc, char** argv) {
     int childArgc = 1;
     return RunChild(childArgc, argv, argv[2], std::max(1, std::atoi(argv[3])));
   }
+  if (argc == 4 && std::strcmp(argv[1], "--verdict-child") == 0) {
+    int childArgc = 1;
+    return RunVerdictChild(childArgc, argv, std::max(1, std::atoi(argv[2])), std::max(1, std::atoi(argv[3])));
+  }
 
   std::vector<long long> sizes = {10000, 100000, 1000000};
   int runs = 5;
+  long long verdictRows = 10000000;
   std::string dir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -341,8 +433,10 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--data" && i + 1 < argc) {
       dir = argv[++i];
+    } else if (arg == "--verdict-rows" && i + 1 < argc) {
+      verdictRows = std::clamp<long long>(std::atoll(argv[++i]), 0, 2000000000);
     } else {
-      std::fprintf(stderr, "usage: %s [--sizes N,N,...] [--runs N] [--data DIR]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--sizes N,N,...] [--runs N] [--data DIR] [--verdict-rows N]\n", argv[0]);
       return 2;
     }
   }
@@ -386,5 +480,14 @@ int main(int argc, char** argv) {
   }
   if (ownDir) ::rmdir(dir.c_str());
   if (!results.empty()) PrintTable(results, runs);
+  if (ok && verdictRows > 0) {
+    SizeResult r;
+    if (RunChildProcess(self, {"--verdict-child", std::to_string(verdictRows), std::to_string(runs)}, r)) {
+      PrintVerdictTable(r, runs);
+    } else {
+      std::fprintf(stderr, "prx448_bench: the verdict run on %lld rows failed\n", verdictRows);
+      ok = false;
+    }
+  }
   return ok ? 0 : 1;
 }

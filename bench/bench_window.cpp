@@ -1,5 +1,6 @@
 #include "bench_window.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -56,3 +57,15 @@ void BenchWindow::ScrollToEnd() {
 }
 
 void BenchWindow::PaintNow() { parts_->grid->viewport()->repaint(); }
+
+void BenchWindow::PressF8(bool back) {
+  QTest::keyClick(parts_->grid, Qt::Key_F8, back ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void BenchWindow::SetCurrentCell(int32_t col, int32_t row) { parts_->grid->SetCurrentCell(col, row); }
+int32_t BenchWindow::CurrentCol() const { return parts_->grid->CurrentCol(); }
+int32_t BenchWindow::CurrentRow() const { return parts_->grid->CurrentRow(); }
+
+std::string BenchWindow::CountLine() const {
+  return parts_->window.findChild<QLabel*>("laBadCells")->text().toStdString();
+}

@@ -28,6 +28,13 @@ class BenchWindow {
   void ScrollToEnd();
   // One whole paint of the grid's visible area, at once.
   void PaintNow();
+  // F8 (Shift+F8 with back) on the grid, as the user presses it.
+  void PressF8(bool back);
+  void SetCurrentCell(int32_t col, int32_t row);
+  int32_t CurrentCol() const;
+  int32_t CurrentRow() const;
+  // The text of the bad-cell count line.
+  std::string CountLine() const;
 
  private:
   struct Parts;

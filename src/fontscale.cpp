@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -35,5 +37,15 @@ void ScaleToFont(QWidget& window) {
     control->setGeometry(scaled(control->geometry()));
   }
   window.resize(at(window.width()), at(window.height()));
-  window.move(at(window.x()), at(window.y()));
+  const QRect placed(QPoint(at(window.x()), at(window.y())), window.size());
+  const QScreen* screen = window.screen();
+  window.move(screen ? KeptOnScreen(placed, screen->availableGeometry()).topLeft() : placed.topLeft());
+}
+
+QRect KeptOnScreen(const QRect& window, const QRect& available) {
+  const auto fit = [](int start, int length, int areaStart, int areaLength) {
+    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+  };
+  return QRect(fit(window.x(), window.width(), available.x(), available.width()),
+               fit(window.y(), window.height(), available.y(), available.height()), window.width(), window.height());
 }

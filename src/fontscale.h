@@ -4,6 +4,7 @@
 // screen. Under a larger font (a desktop's font setting, a high-DPI screen)
 // the stored layout would cut the button captions, so it grows with the font.
 
+#include <QRect>
 #include <QWidget>
 
 // How much larger the widget's font is than the design font, by the ratio of
@@ -11,5 +12,10 @@
 double FontScale(const QWidget& widget);
 
 // Scales the window's size and position and the geometry of each of its
-// controls by FontScale; at the design font nothing moves.
+// controls by FontScale; at the design font nothing moves. A scaled window
+// that would reach past its screen is moved back onto it.
 void ScaleToFont(QWidget& window);
+
+// The window's rectangle moved left and up just enough to lie inside the
+// available area; a window larger than the area starts at its top left.
+QRect KeptOnScreen(const QRect& window, const QRect& available);

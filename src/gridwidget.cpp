@@ -10,12 +10,15 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "blockoutline.h"
 #include "editortext.h"
+#include "badcellnavigation.h"
 #include "gridfont.h"
 #include "singlelinevalidator.h"
 
@@ -23,6 +26,9 @@ namespace {
 
 const QColor kGridLineColour(0xC0, 0xC0, 0xC0);
 const QColor kFocusFrameColour(0xFF, 0x00, 0x00);
+// On a dark fill, the bad cells' red among them, red dots would not show: the
+// frame alternates these two there.
+const QColor kDarkFillFrameColours[2] = {QColor(0, 0, 0), QColor(0xFF, 0xFF, 0xFF)};
 constexpr int kHorizontalStep = 20;
 // Clipboard format with the copied cells' own bytes. The plain text shows
 // each byte that is not valid UTF-8 as U+FFFD; a paste in the grid takes
@@ -97,6 +103,11 @@ void GridWidget::SetGrid(griddata::StringGrid* grid) {
   }
   curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
   RepaintAll();
+}
+
+void GridWidget::SetVerdicts(const griddata::VerdictStore* verdicts, Explainer explain) {
+  verdicts_ = verdicts;
+  explain_ = std::move(explain);
 }
 
 void GridWidget::TextOut(int x, int y, const QString& text) { canvas_->drawText(QPoint(x, y + ascent_), text); }
@@ -310,6 +321,22 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     }
   }
   canvas_ = nullptr;
+
+  // Over all the cells: the selected block's outline, and the focus frame
+  // once more where the outline runs over the current cell.
+  if (BlockIsMultiCell(Selection())) {
+    PaintBlockOutline(p, BlockArea(Selection()), palette().color(QPalette::Highlight));
+    const QRect rect = CellRect(curCol_, curRow_);
+    if (frame && rect.intersects(bounds)) PaintFocusFrame(p, rect);
+  }
+}
+
+bool GridWidget::BlockIsMultiCell(const QRect& block) {
+  return block.left() != block.right() || block.top() != block.bottom();
+}
+
+QRect GridWidget::BlockArea(const QRect& block) const {
+  return CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
 }
 
 void GridWidget::PaintCell(QPainter& p, int col, int row, const QRect& rect) {
@@ -334,6 +361,8 @@ void GridWidget::PaintCell(QPainter& p, int col, int row, const QRect& rect) {
   TextOut(rect.left() + 2, rect.top() + 2, PaintedText(grid_->CellText(col, row)));
 
   emit drawCell(col, row, rect, state);
+  // The handler's fill, which the focus frame has to stand out from.
+  if (state & gdFocused) currentCellFill_ = p.brush().color();
 
   // Grid lines along the last pixel row, then the last pixel column.
   p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGridLineColour);
@@ -348,13 +377,18 @@ void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
   const int top = rect.top();
   const int right = rect.right() - 1;
   const int bottom = rect.bottom() - 1;
-  for (int x = left; x <= right; x += 2) {
-    p.fillRect(QRect(x, top, 1, 1), kFocusFrameColour);
-    p.fillRect(QRect(x, bottom, 1, 1), kFocusFrameColour);
+  // Red dots with the fill between them on a light cell; black and white
+  // dots in turn on a dark one.
+  const bool light = qGray(currentCellFill_.rgb()) >= 128;
+  const int step = light ? 2 : 1;
+  const auto colour = [light](int i) { return light ? kFocusFrameColour : kDarkFillFrameColours[i % 2]; };
+  for (int x = left; x <= right; x += step) {
+    p.fillRect(QRect(x, top, 1, 1), colour(x - left));
+    p.fillRect(QRect(x, bottom, 1, 1), colour(x - left));
   }
-  for (int y = top; y <= bottom; y += 2) {
-    p.fillRect(QRect(left, y, 1, 1), kFocusFrameColour);
-    p.fillRect(QRect(right, y, 1, 1), kFocusFrameColour);
+  for (int y = top; y <= bottom; y += step) {
+    p.fillRect(QRect(left, y, 1, 1), colour(y - top));
+    p.fillRect(QRect(right, y, 1, 1), colour(y - top));
   }
 }
 
@@ -404,7 +438,10 @@ void GridWidget::MoveCurrent(int col, int row, bool extend) {
   if (!HasCells()) return;
   col = std::clamp(col, 0, grid_->ColCount() - 1);
   row = std::clamp(row, 0, grid_->RowCount() - 1);
-  if (col != curCol_ || row != curRow_) {
+  const QRect blockBefore = Selection();
+  if (BlockIsMultiCell(blockBefore)) viewport()->update(BlockOutlineRegion(BlockArea(blockBefore)));
+  const bool moved = col != curCol_ || row != curRow_;
+  if (moved) {
     UpdateCurrentCellRect();
     curCol_ = col;
     curRow_ = row;
@@ -415,11 +452,22 @@ void GridWidget::MoveCurrent(int col, int row, bool extend) {
   }
   ScrollToCell(curCol_, curRow_);
   UpdateCurrentCellRect();
+  if (BlockIsMultiCell(Selection())) viewport()->update(BlockOutlineRegion(BlockArea(Selection())));
+  if (moved) emit currentCellChanged(curCol_, curRow_);
 }
 
 void GridWidget::SetCurrentCell(int col, int row) {
   if (editing_) CloseEdit(Move::None, true);
   MoveCurrent(col, row, false);
+}
+
+void GridWidget::SelectBlock(const QRect& block) {
+  if (editing_) CloseEdit(Move::None, true);
+  if (!HasCells()) return;
+  MoveCurrent(block.left(), block.top(), false);
+  anchorCol_ = std::clamp(block.right(), 0, grid_->ColCount() - 1);
+  anchorRow_ = std::clamp(block.bottom(), 0, grid_->RowCount() - 1);
+  viewport()->update();
 }
 
 // ---------------------------------------------------------------- editing
@@ -443,6 +491,7 @@ bool GridWidget::OpenEdit() {
   editor_->setFocus(Qt::OtherFocusReason);
   editor_->selectAll();
   UpdateCurrentCellRect();
+  emit editOpened();
   return true;
 }
 
@@ -462,6 +511,7 @@ void GridWidget::CloseEdit(Move move, bool takeFocus) {
   if (takeFocus) setFocus(Qt::OtherFocusReason);
   editor_->hide();
   closing_ = false;
+  emit editClosed();
 
   int col = curCol_;
   int row = curRow_;
@@ -517,6 +567,7 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
       focusNextPrevChild(event->key() == Qt::Key_Tab && !shift);
       return true;
     case Qt::Key_Escape: return true;  // neither closes nor restores
+    case Qt::Key_F8: JumpToBadCell(!shift); return true;
     default: return false;
   }
 }
@@ -552,6 +603,16 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
     return;
   }
+  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->matches(QKeySequence::Undo)) {
+    emit undoRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && held == Qt::ControlModifier) ||
+      (event->key() == Qt::Key_Z && held == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    emit redoRequested();
+    return;
+  }
   if (event->matches(QKeySequence::Copy)) {
     CopySelection();
     return;
@@ -585,6 +646,7 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
       if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // deletes the selected text
       return;
     case Qt::Key_Delete: return;
+    case Qt::Key_F8: JumpToBadCell(!shift); return;
     default: break;
   }
   const QString text = event->text();
@@ -658,6 +720,30 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
 // now current cell that opens the editor.
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
+bool GridWidget::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    ShowCellToolTip(static_cast<QHelpEvent*>(event));
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void GridWidget::ShowCellToolTip(QHelpEvent* event) {
+  int col = 0;
+  int row = 0;
+  const QString tip = CellAt(event->pos(), col, row) ? CellExplanation(col, row) : QString();
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+    return;
+  }
+  QToolTip::showText(event->globalPos(), tip, viewport(), CellRect(col, row));
+}
+
+void GridWidget::JumpToBadCell(bool forward) {
+  if (verdicts_ != nullptr && HasCells()) prx448::JumpToBadCell(*this, *verdicts_, forward);
+}
+
 // ---------------------------------------------------------------- clipboard
 
 void GridWidget::CopySelection() {
@@ -679,6 +765,7 @@ void GridWidget::CopySelection() {
 void GridWidget::CutSelection() {
   CopySelection();
   const QRect block = Selection();
+  emit cellsAboutToChangeByClipboard(block);
   ChangedRuns changed;
   for (int row = block.top(); row <= block.bottom(); ++row) {
     for (int col = block.left(); col <= block.right(); ++col) {
@@ -686,11 +773,8 @@ void GridWidget::CutSelection() {
       grid_->SetCells(col, row, {});
     }
   }
+  // Every changed cell is written, so it has asked for its own repaint.
   if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
-  // An unwritten cell asks for no repaint of its own, but its check may have
-  // given it new colours.
-  const QRect area = CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
-  viewport()->update(area & viewport()->rect());
 }
 
 void GridWidget::PasteClipboard() {
@@ -700,10 +784,11 @@ void GridWidget::PasteClipboard() {
                                : QGuiApplication::clipboard()->text().toUtf8();
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
   const QRect block = Selection();
+  const auto lines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
+  emit cellsAboutToChangeByClipboard(QRect(QPoint(block.left(), block.top()),
+                                           QPoint(grid_->ColCount() - 1, ClampToInt(block.top() + lines))));
   ChangedRuns changed;
-  bool wrote = false;
   int row = block.top();
-  int right = block.left();
   size_t pos = 0;
   while (pos < text.size() && row < grid_->RowCount()) {
     size_t end = text.find_first_of("\r\n", pos);
@@ -721,16 +806,12 @@ void GridWidget::PasteClipboard() {
       const std::string before(grid_->CellText(col, row));
       grid_->SetCells(col, row, line.substr(start, tab - start));
       if (grid_->CellText(col, row) != before) changed.Add(col, row);
-      wrote = true;
-      right = std::max(right, col);
       ++col;
       if (last) break;
       start = tab + 1;
     }
     ++row;
   }
-  if (!wrote) return;
+  // Every changed cell is written, so it has asked for its own repaint.
   if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
-  const QRect area = CellRect(block.left(), block.top()).united(CellRect(right, row - 1));
-  viewport()->update(area & viewport()->rect());
 }

@@ -9,17 +9,21 @@
 // grid model. Scrolling is by pixels. There are no header rows or columns.
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "griddata/interfaces.h"
 #include "griddata/string_grid.h"
+#include "griddata/verdict_store.h"
 
+class QHelpEvent;
 class QLineEdit;
 class GridFontMeasure;
 
@@ -65,10 +69,21 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // Makes a cell current (scrolling it into view) and the selected block
   // that one cell. Closes an open edit first.
   void SetCurrentCell(int col, int row);
-  // The selected block, corner to corner inclusive.
+  // The selected block, corner to corner inclusive. A block of two or more
+  // cells is painted with an outline (blockoutline.h).
   QRect Selection() const;
+  // Makes a block the selected one (clamped to the grid), its top-left cell
+  // current and scrolled into view. Closes an open edit first.
+  void SelectBlock(const QRect& block);
   bool IsEditing() const { return editing_; }
   QLineEdit* Editor() const { return editor_; }
+
+  // The verdicts of the grid's cells, for F8 / Shift+F8, and the sentence
+  // that explains a cell's verdict (empty for an unchecked column), for its
+  // tooltip and its accessible description.
+  using Explainer = std::function<QString(int col, int row)>;
+  void SetVerdicts(const griddata::VerdictStore* verdicts, Explainer explain);
+  QString CellExplanation(int col, int row) const { return explain_ ? explain_(col, row) : QString(); }
 
   // IGridView
   void RepaintCell(int32_t col, int32_t row) override;
@@ -86,6 +101,17 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // After Ctrl+X or Ctrl+V: the cells whose text it changed, as runs of
   // neighbouring cells of a row. Not sent when it changed no text.
   void cellsChangedByClipboard(const QList<QRect>& blocks);
+  // The current cell has moved.
+  void currentCellChanged(int col, int row);
+  // Before Ctrl+X or Ctrl+V writes: a block holding every cell it may write.
+  void cellsAboutToChangeByClipboard(const QRect& block);
+  // An edit has opened on the current cell, before any change of its text;
+  // it has closed, after the last one.
+  void editOpened();
+  void editClosed();
+  // Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z; while browsing.
+  void undoRequested();
+  void redoRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -100,6 +126,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   enum class Move { None, Left, Right, Up, Down, PageUp, PageDown };
@@ -113,6 +140,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   bool HasCells() const;
   void PaintCell(QPainter& p, int col, int row, const QRect& rect);
   void PaintFocusFrame(QPainter& p, const QRect& rect);
+  static bool BlockIsMultiCell(const QRect& block);
+  // A block's pixel rectangle in viewport coordinates.
+  QRect BlockArea(const QRect& block) const;
   void UpdateCurrentCellRect();
   void ScrollToCell(int col, int row);
   void MoveCurrent(int col, int row, bool extend);
@@ -124,16 +154,22 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   bool EditorKey(QKeyEvent* event);
   void EditorTextChanged(const QString& text);
 
+  void ShowCellToolTip(QHelpEvent* event);
+  void JumpToBadCell(bool forward);
+
   void CopySelection();
   void CutSelection();
   void PasteClipboard();
 
   griddata::StringGrid* grid_ = nullptr;
+  const griddata::VerdictStore* verdicts_ = nullptr;
+  Explainer explain_;
   QPainter* canvas_ = nullptr;
   QFont gridFont_;
   int ascent_ = 0;
   int rowHeight_ = 0;
   std::unique_ptr<GridFontMeasure> measure_;
+  QColor currentCellFill_{Qt::white};  // as last painted
   QLineEdit* editor_ = nullptr;
 
   int curCol_ = 0;

@@ -1,9 +1,66 @@
 #include "messagebox.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 namespace prx448 {
+
+namespace {
+
+// A QMessageBox wraps any line wider than half the screen or so. Each line of
+// a message stays one line here: the box grows to its longest line, and only
+// a line wider than the screen wraps.
+class LineKeepingMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    FitLongestLine();
+  }
+  // The base box sizes itself again on every layout request.
+  bool event(QEvent* event) override {
+    const bool handled = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible()) FitLongestLine();
+    return handled;
+  }
+
+ private:
+  void FitLongestLine() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr || layout() == nullptr) return;
+    const QRect screenArea = screen()->availableGeometry();
+    label->setWordWrap(false);
+    layout()->activate();
+    int w = std::max(width(), layout()->totalMinimumSize().width());
+    if (w > screenArea.width()) {
+      label->setWordWrap(true);
+      w = screenArea.width();
+    }
+    layout()->activate();
+    const int h =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalMinimumSize().height();
+    // The box was placed for its first size: keep its centre, on the screen.
+    const QPoint centre = geometry().center();
+    setFixedSize(w, h);
+    QRect placed(QPoint(0, 0), frameGeometry().size());
+    placed.moveCenter(centre);
+    const int maxLeft = std::max(screenArea.left(), screenArea.right() - placed.width() + 1);
+    const int maxTop = std::max(screenArea.top(), screenArea.bottom() - placed.height() + 1);
+    placed.moveTopLeft(QPoint(std::clamp(placed.left(), screenArea.left(), maxLeft),
+                              std::clamp(placed.top(), screenArea.top(), maxTop)));
+    move(placed.topLeft());
+    // The size is final: no layout request of the changes above may undo it.
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+  }
+};
+
+}  // namespace
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
@@ -15,7 +72,7 @@ QString DisplayText(const std::string& text) {
 }
 
 void ShowMessageBox(QWidget* parent, const std::string& text) {
-  QMessageBox box(parent);
+  LineKeepingMessageBox box(parent);
   box.setWindowTitle(ApplicationTitle());
   box.setIcon(QMessageBox::NoIcon);
   box.setTextFormat(Qt::PlainText);

@@ -5,12 +5,20 @@
 #include <QColor>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <algorithm>
 
+#include "badcellmarks.h"
+#include "badcellnavigation.h"
+#include "badcountline.h"
 #include "busyindicator.h"
 #include "buttonenterkey.h"
+#include "controlhelp.h"
 #include "errorreport.h"
 #include "fontscale.h"
+#include "gridaccessible.h"
+#include "griddata/verdict_texts.h"
+#include "gridundo.h"
 #include "messagebox.h"
 #include "ui_prx448u1.h"
 
@@ -26,6 +34,8 @@ QColor ToQColor(griddata::TGraphicsColor c) {
 
 Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Tprx448f1>()) {
   prx448f1 = this;
+  // Before any widget is asked for its interface, which is then kept.
+  prx448::InstallGridAccessibility();
   ui_->setupUi(this);
   // The stored position; the window description's size is applied by setupUi.
   move(229, 150);
@@ -33,14 +43,36 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   designSize_ = size();
   gridDesignRect_ = ui_->sgData->geometry();
   quitDesignRect_ = ui_->buQuit->geometry();
-  ui_->sgData->SetGrid(&sgData);
-  connect(ui_->sgData, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  GridWidget* grid = ui_->sgData;
+  auto* marks = new BadCellScrollBar(sgData, Verdicts());
+  grid->setVerticalScrollBar(marks);
+  grid->SetGrid(&sgData);
+  grid->SetVerdicts(&Verdicts(), [this](int col, int row) {
+    QString text;
+    prx448::RunHandler([&] { text = QString::fromStdString(griddata::ExplainCell(*this, col, row)); });
+    return text;
+  });
+  connect(grid, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   EnterPressesButton::InstallOn(*this);
+  connect(grid, &GridWidget::currentCellChanged, grid, [grid] { prx448::NotifyCurrentCell(*grid); });
+  connect(marks, &BadCellScrollBar::markClicked, grid, [this, grid](int first, int last) {
+    prx448::GoToBadCellInRows(*grid, Verdicts(), first, last);
+    grid->setFocus(Qt::MouseFocusReason);
+  });
+  Verdicts().SetObserver(this);
+  badCount_ = new BadCountLine(this);
+  badCount_->PlaceUnder(gridDesignRect_, height());
+  new prx448::ControlHelp(this);
+  prx448::ControlHelp::DescribeEditor(*grid->Editor());
+  // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
+  undo_ = new GridUndo(grid);
+  connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   SetMessages(this);
   FormCreate();
 }
 
 Tprx448f1::~Tprx448f1() {
+  Verdicts().SetObserver(nullptr);
   // The grid widget goes first, while the grid model it shows still exists.
   delete ui_->sgData;
   if (prx448f1 == this) prx448f1 = nullptr;
@@ -61,10 +93,15 @@ void Tprx448f1::FormCreate() {
 
 void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
-    const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1").arg(griddata::kInputFileName));
+    const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
     // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
     LoadSizeAndCheck(griddata::kInputFileName);
+    undo_->Clear();
+    loaded_ = true;
   });
+  // Also after a load that changed no verdict: the row count may have changed.
+  RefreshVerdictViews();
+  prx448::NotifyGridReset(*ui_->sgData);
 }
 
 void Tprx448f1::buSaveWithNewNameClick() {
@@ -109,6 +146,28 @@ void Tprx448f1::sgDataDrawCell(int aCol, int aRow, const QRect& aRect, int aStat
 void Tprx448f1::sgDataSetEditText(int aCol, int aRow, const QString& value) {
   (void)value;
   prx448::RunHandler([&] { RecheckEditedCell(aCol, aRow); });
+  // The explanation follows the text under the open editor.
+  if (ui_->sgData->IsEditing() && (aCol == bLengthTestedInWhichCol || aCol == bInListTestedColumn)) {
+    prx448::NotifyCellDescription(*ui_->sgData, aCol, aRow);
+  }
+}
+
+void Tprx448f1::VerdictsChanged(int32_t col, int32_t row) {
+  (void)col;
+  (void)row;
+  ScheduleVerdictViews();
+}
+
+void Tprx448f1::ScheduleVerdictViews() {
+  if (verdictViewsPending_) return;
+  verdictViewsPending_ = true;
+  QMetaObject::invokeMethod(this, &Tprx448f1::RefreshVerdictViews, Qt::QueuedConnection);
+}
+
+void Tprx448f1::RefreshVerdictViews() {
+  verdictViewsPending_ = false;
+  badCount_->Refresh(Verdicts(), sgData.ColCount(), loaded_);
+  ui_->sgData->verticalScrollBar()->update();
 }
 
 void Tprx448f1::sgDataCellsChangedByClipboard(const QList<QRect>& blocks) {
@@ -128,4 +187,5 @@ void Tprx448f1::resizeEvent(QResizeEvent* event) {
   ui_->sgData->setGeometry(gridDesignRect_.x(), gridDesignRect_.y(), std::max(0, gridDesignRect_.width() + dx),
                           std::max(0, gridDesignRect_.height() + dy));
   ui_->buQuit->move(quitDesignRect_.x() + dx, quitDesignRect_.y());
+  badCount_->PlaceUnder(ui_->sgData->geometry(), height());
 }

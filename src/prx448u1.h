@@ -26,11 +26,17 @@ inline constexpr const char* kAboutMessage =
     "\r"
     "... a collection of desktop programming tutorials.";
 
+class GridUndo;
+
 namespace Ui {
 class Tprx448f1;
 }
+class BadCountLine;
 
-class Tprx448f1 : public QWidget, public griddata::Tprx448Core, public griddata::IMessages {
+class Tprx448f1 : public QWidget,
+                  public griddata::Tprx448Core,
+                  public griddata::IMessages,
+                  public griddata::IVerdictObserver {
   Q_OBJECT
  public:
   explicit Tprx448f1(QWidget* parent = nullptr);
@@ -38,6 +44,9 @@ class Tprx448f1 : public QWidget, public griddata::Tprx448Core, public griddata:
 
   // griddata::IMessages
   void ShowMessage(const std::string& text) override;
+  // griddata::IVerdictObserver: the count line and the scroll-bar marks
+  // follow, once the running handler is done.
+  void VerdictsChanged(int32_t col, int32_t row) override;
 
  public slots:
   void FormCreate();
@@ -58,10 +67,18 @@ class Tprx448f1 : public QWidget, public griddata::Tprx448Core, public griddata:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The count line and the scroll-bar marks from the verdicts.
+  void RefreshVerdictViews();
+  void ScheduleVerdictViews();
+
   std::unique_ptr<Ui::Tprx448f1> ui_;
+  GridUndo* undo_ = nullptr;  // a child of the grid widget
   QSize designSize_;
   QRect gridDesignRect_;
   QRect quitDesignRect_;
+  BadCountLine* badCount_ = nullptr;
+  bool loaded_ = false;  // a load has been checked: the count line shows
+  bool verdictViewsPending_ = false;
 };
 
 extern Tprx448f1* prx448f1;

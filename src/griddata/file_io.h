@@ -2,6 +2,8 @@
 // Reading a data file whole and replacing an output file without ever
 // leaving it half written.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +16,29 @@ namespace griddata {
 // directory has no lines). A read that fails part-way ends the file there.
 ByteBuffer ReadWholeFile(const std::string& fileName);
 
-// Writes text as the new content of fileName: into a new file beside it,
-// flushed to disk, then renamed over it, so that a failure leaves an
-// existing file as it was. "Unable to create file "<name>"" when the target
-// may not be written or the new file cannot be made; "Stream write error"
-// when writing fails part-way.
+// A text made in pieces, as often as asked: Size() bytes in all, handed in
+// order to the sink by WriteTo. WriteTo stops and returns false as soon as
+// the sink returns false.
+class TextSource {
+ public:
+  using Sink = std::function<bool(std::string_view piece)>;
+  virtual ~TextSource() = default;
+  virtual uint64_t Size() const = 0;
+  virtual bool WriteTo(const Sink& sink) const = 0;
+};
+
+// Writes text as the new content of fileName. First choice: into a new file
+// beside it, flushed to disk, then renamed over it, so that a failure leaves
+// an existing file as it was. Where that cannot be done with an existing
+// file (a directory the user may not write into, a file of another user, a
+// file of several hard links, no room for a second copy), the file is
+// rewritten in place, keeping its inode, links, owner and mode: the new
+// length is reserved first, so that a lack of room still leaves the old file
+// untouched, then the text goes from offset 0 and the file is cut to it.
+// "Unable to create file "<name>"" when the target may not be written or no
+// file can be made; "Stream write error" when there is no room for the text
+// or writing fails part-way.
+void WriteFileReplacing(const std::string& fileName, const TextSource& text);
 void WriteFileReplacing(const std::string& fileName, std::string_view text);
 
 }  // namespace griddata

@@ -5,12 +5,15 @@
 // them.
 
 #include <algorithm>
-#include <climits>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "griddata/file_io.h"
 #include "griddata/grid_error.h"
 #include "griddata/line_chunks.h"
+#include "griddata/load_line_count.h"
 #include "griddata/prx448_core.h"
 #include "griddata/rules.h"
 #include "griddata/width_meter.h"
@@ -30,20 +33,21 @@ class SizeAndCheck : public StringGrid::FillObserver {
   }
 
   void RowCountKnown(int32_t rows) override {
-    lengthGood_.assign(static_cast<size_t>(rows), 0);
-    listGood_.assign(static_cast<size_t>(rows), 0);
+    lengthBad_.assign(static_cast<size_t>(rows), 0);
+    listBad_.assign(static_cast<size_t>(rows), 0);
   }
 
   void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts) override {
     WidthMeter::Part& part = parts_[static_cast<size_t>(worker)];
     for (size_t c = 0; c < texts.size(); ++c) meter_.Add(part, static_cast<int32_t>(c), texts[c]);
-    lengthGood_[static_cast<size_t>(row)] = PassesLengthRule(texts[lengthCol_], lengthLimit_);
-    listGood_[static_cast<size_t>(row)] = PassesListRule(texts[listCol_]);
+    lengthBad_[static_cast<size_t>(row)] = !PassesLengthRule(texts[lengthCol_], lengthLimit_);
+    listBad_[static_cast<size_t>(row)] = !PassesListRule(texts[listCol_]);
   }
 
-  std::vector<int32_t> Widest() const { return meter_.Finish(parts_); }
-  const std::vector<uint8_t>& LengthVerdicts() const { return lengthGood_; }
-  const std::vector<uint8_t>& ListVerdicts() const { return listGood_; }
+  std::vector<int64_t> Widest() const { return meter_.Finish(parts_); }
+  // 1 for a row whose cell breaks the rule.
+  const std::vector<uint8_t>& LengthBreaches() const { return lengthBad_; }
+  const std::vector<uint8_t>& ListBreaches() const { return listBad_; }
 
  private:
   WidthMeter meter_;
@@ -51,9 +55,24 @@ class SizeAndCheck : public StringGrid::FillObserver {
   uint8_t lengthCol_;
   uint8_t lengthLimit_;
   uint8_t listCol_;
-  std::vector<uint8_t> lengthGood_;
-  std::vector<uint8_t> listGood_;
+  std::vector<uint8_t> lengthBad_;
+  std::vector<uint8_t> listBad_;
 };
+
+[[noreturn]] void ThrowOutOfMemory(const std::string& fileName) {
+  throw GridError("Not enough memory to load file \"" + fileName + "\"");
+}
+
+// The file's bytes, or the load's own failure when they do not fit in memory.
+ByteBuffer ReadForLoad(const std::string& fileName) {
+  try {
+    return ReadWholeFile(fileName);
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory(fileName);
+  } catch (const std::length_error&) {
+    ThrowOutOfMemory(fileName);
+  }
+}
 
 }  // namespace
 
@@ -63,21 +82,31 @@ int Tprx448Core::DefaultLoadThreads() {
 
 StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, ByteBuffer&& bytes,
                                                   StringGrid::FillObserver* observer) {
-  TextArena text;
-  const std::string_view all = text.Adopt(std::move(bytes));
-  const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
-  if (!chunks.empty() && chunks.back().firstLine + chunks.back().lines > INT32_MAX) {
-    throw GridError("Too many lines in file \"" + sFileName + "\"");
+  // Every array of the new content is taken here, before the grid changes,
+  // so a file too big for memory leaves the grid as it was.
+  try {
+    TextArena text;
+    const std::string_view all = text.Adopt(std::move(bytes));
+    const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
+    // The chunks have counted the lines already; a second walk would only
+    // count them again.
+    if (!chunks.empty() && chunks.back().firstLine + chunks.back().lines > kMaxLoadedLines) {
+      ThrowTooManyLines(sFileName);
+    }
+    return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer);
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory(sFileName);
+  } catch (const std::length_error&) {
+    ThrowOutOfMemory(sFileName);
   }
-  return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer);
 }
 
 void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
-  sgData.InstallFill(PrepareLoad(sFileName, ReadWholeFile(sFileName), nullptr));
+  sgData.InstallFill(PrepareLoad(sFileName, ReadForLoad(sFileName), nullptr));
 }
 
 void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
-  ByteBuffer bytes = ReadWholeFile(sFileName);
+  ByteBuffer bytes = ReadForLoad(sFileName);
   const bool checkedColumnsLoaded = bLengthTestedInWhichCol < kLoadedColCount && bInListTestedColumn < kLoadedColCount;
   if (bytes.empty() || !checkedColumnsLoaded) {
     // Nothing a fused pass would save: no lines, or a check that fails on
@@ -93,11 +122,11 @@ void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
   StringGrid::PreparedFill fill = PrepareLoad(sFileName, std::move(bytes), &sizeAndCheck);
   // Measured while the texts of the grid's old rows that the fill keeps are
   // still where the measure saw them.
-  const std::vector<int32_t> widest = sizeAndCheck.Widest();
+  const std::vector<int64_t> widest = sizeAndCheck.Widest();
   sgData.InstallFill(std::move(fill));
   sgData.ApplyColumnWidths(widest);
-  RecordColumnVerdicts(bLengthTestedInWhichCol, sizeAndCheck.LengthVerdicts());
-  RecordColumnVerdicts(bInListTestedColumn, sizeAndCheck.ListVerdicts());
+  SetColumnVerdicts(bLengthTestedInWhichCol, 0, sizeAndCheck.LengthBreaches());
+  SetColumnVerdicts(bInListTestedColumn, 0, sizeAndCheck.ListBreaches());
 }
 
 }  // namespace griddata

@@ -1,5 +1,8 @@
 #include "griddata/prx448_core.h"
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "griddata/file_io.h"
 #include "griddata/grid_error.h"
 #include "griddata/rules.h"
+#include "griddata/save_text.h"
 
 namespace griddata {
 
@@ -17,6 +21,7 @@ void Tprx448Core::InitGridData() {
     for (int32_t r = 0; r <= kGridMaxYIndex; ++r) {
       clFgG[c][r] = kClFgOK;
       clBgG[c][r] = kClBgOK;
+      verdicts_.Forget(c, r);
     }
   }
   bLengthTestedInWhichCol = 2;
@@ -27,31 +32,38 @@ void Tprx448Core::InitGridData() {
 void Tprx448Core::SetCellFgBg(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg) {
   // The read fails outside the grid, before any colour changes.
   const std::string_view sTmpL = sgData.CellText(iCol, iRow);
+  RecordColours(iCol, iRow, clFg, clBg);
+  // Writing the unchanged text back is what makes the grid repaint the cell.
+  sgData.SetCells(iCol, iRow, sTmpL);
+}
+
+void Tprx448Core::RecordColours(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg) {
   if (InTables(iCol, iRow)) {
     clFgG[iCol][iRow] = clFg;
     clBgG[iCol][iRow] = clBg;
   } else {
     overflowColours_.Set(iCol, iRow, clFg, clBg);
   }
-  // Writing the unchanged text back is what makes the grid repaint the cell.
-  sgData.SetCells(iCol, iRow, sTmpL);
+  verdicts_.Record(iCol, iRow, clFg == kClFgBad && clBg == kClBgBad);
 }
 
-void Tprx448Core::RecordColumnVerdicts(uint8_t bCol, std::span<const uint8_t> good) {
-  const auto rows = static_cast<int32_t>(good.size());
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row, rows);
-    const bool pass = good[static_cast<size_t>(row)] != 0;
-    const TGraphicsColor fg = pass ? kClFgOK : kClFgBad;
-    const TGraphicsColor bg = pass ? kClBgOK : kClBgBad;
-    if (InTables(bCol, row)) {
-      clFgG[bCol][row] = fg;
-      clBgG[bCol][row] = bg;
+void Tprx448Core::SetColumnVerdicts(int32_t iCol, int32_t firstRow, std::span<const uint8_t> bad) {
+  if (bad.empty()) return;
+  const auto lastRow = static_cast<int32_t>(firstRow + static_cast<int64_t>(bad.size()) - 1);
+  // Both ends inside the grid, so every row between them is too.
+  sgData.CellText(iCol, firstRow);
+  sgData.CellText(iCol, lastRow);
+  for (size_t i = 0; i < bad.size(); ++i) {
+    const int32_t row = firstRow + static_cast<int32_t>(i);
+    if (InTables(iCol, row)) {
+      clFgG[iCol][row] = bad[i] ? kClFgBad : kClFgOK;
+      clBgG[iCol][row] = bad[i] ? kClBgBad : kClBgOK;
     } else {
-      overflowColours_.Set(bCol, row, fg, bg);
+      overflowColours_.Set(iCol, row, bad[i] ? kClFgBad : kClFgOK, bad[i] ? kClBgBad : kClBgOK);
     }
-    sgData.RewriteUnchanged(bCol, row);
   }
+  verdicts_.RecordRange(iCol, firstRow, bad);
+  sgData.RepaintRows(iCol, firstRow, lastRow);
 }
 
 TGraphicsColor Tprx448Core::CellFg(int32_t col, int32_t row) const {
@@ -108,30 +120,7 @@ void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32
 }
 
 void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
-  ByteBuffer text;
-  const int32_t rows = sgData.RowCount();
-  const int32_t cols = sgData.ColCount();
-  std::vector<std::string_view> cells(static_cast<size_t>(cols));
-  auto rowCells = [&](int32_t row) -> std::span<const std::string_view> {
-    for (int32_t col = 0; col < cols; ++col) cells[static_cast<size_t>(col)] = sgData.CellText(col, row);
-    return cells;
-  };
-  // The text's exact size first, so that it is built in one allocation
-  // instead of being copied each time it outgrows its buffer.
-  size_t size = 0;
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row);
-    size += RowLineSize(rowCells(row)) + 2;
-  }
-  text.resize(size);
-  char* out = text.data();
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row);
-    out = WriteRowLine(out, rowCells(row));
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-  WriteFileReplacing(sFileName, text);
+  WriteFileReplacing(sFileName, GridSaveText(sgData));
   if (messages_) {
     messages_->ShowMessage("CSV re-saved, to " + sFileName +
                            ". (If a file of that name existed previously, it was over-written.");

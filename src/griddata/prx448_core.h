@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "griddata/colour_overflow.h"
 #include "griddata/colours.h"
 #include "griddata/interfaces.h"
+#include "griddata/rules.h"
 #include "griddata/string_grid.h"
+#include "griddata/verdict_store.h"
 
 namespace griddata {
 
@@ -28,8 +31,20 @@ class Tprx448Core {
   // The data part of window creation: both tables good, then the settings.
   void InitGridData();
 
-  // Records a cell's colours and has the grid repaint the cell.
+  // Records a cell's colours and has the grid repaint the cell. Every colour
+  // change goes through here, so the verdicts always match the colours.
   void SetCellFgBg(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg);
+  // The verdicts of rows firstRow to firstRow + bad.size() - 1 of column iCol
+  // at once (bad[i] != 0: the bad colours, else the good ones), for a pass
+  // that has judged a whole column itself: the same colours, verdicts and
+  // counts as SetCellFgBg on each cell in turn, with one repaint of the grid
+  // in place of one per cell (the open editor reloaded as the write-backs
+  // would). Fails with the out-of-range error, changing nothing, if a row of
+  // the range lies outside the grid.
+  void SetColumnVerdicts(int32_t iCol, int32_t firstRow, std::span<const uint8_t> bad);
+  // Which cells show the bad colours, with counts and the next-bad search.
+  const VerdictStore& Verdicts() const { return verdicts_; }
+  VerdictStore& Verdicts() { return verdicts_; }
   // The colours a cell shows, for every cell of the grid.
   TGraphicsColor CellFg(int32_t col, int32_t row) const;
   TGraphicsColor CellBg(int32_t col, int32_t row) const;
@@ -67,9 +82,6 @@ class Tprx448Core {
  private:
   // The good colours for a passing cell, the bad ones otherwise.
   void SetVerdict(uint8_t bCol, int32_t iRow, bool good);
-  // The rows' verdicts of column bCol, good[row] for rows 0 up, recorded as
-  // SetVerdict on each row in turn would record them.
-  void RecordColumnVerdicts(uint8_t bCol, std::span<const uint8_t> good);
   // The fill of a load of the file's bytes, told to `observer` (may be null)
   // row by row; fails as a load fails, with the grid untouched.
   StringGrid::PreparedFill PrepareLoad(const std::string& sFileName, ByteBuffer&& bytes,
@@ -77,8 +89,11 @@ class Tprx448Core {
   static bool InTables(int32_t col, int32_t row) {
     return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;
   }
+  // Into the tables or the overflow, and into the verdicts.
+  void RecordColours(int32_t iCol, int32_t iRow, TGraphicsColor clFg, TGraphicsColor clBg);
   // Cells beyond the tables; a cell no check has reached reads good.
   ColourOverflow overflowColours_;
+  VerdictStore verdicts_{sgData};
   IMessages* messages_ = nullptr;
   int loadThreads_ = DefaultLoadThreads();
   static int DefaultLoadThreads();

@@ -7,6 +7,7 @@
 
 namespace griddata {
 
+// The list rule's accepted values, compared in this order.
 inline constexpr std::string_view kAcceptedValues[] = {"MA", "CA", "NY"};
 
 // The length rule: at most bLen bytes.

@@ -126,6 +126,17 @@ void StringGrid::SetRowBase(int32_t row, const char* base) {
   }
 }
 
+void StringGrid::RepaintRows(int32_t col, int32_t first, int32_t last) {
+  if (view_ == nullptr) return;
+  for (int32_t row = first; row <= last; ++row) {
+    if (view_->EditorIsOpenOn(col, row)) {
+      if (WrittenAt(col, row)) view_->ReloadEditor();
+      break;
+    }
+  }
+  view_->RepaintAll();
+}
+
 void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& texts, const std::vector<bool>& written,
                           TextArena& arena) {
   size_t total = 0;
@@ -164,19 +175,27 @@ std::vector<std::string> StringGrid::Rows(int32_t row) const {
   return texts;
 }
 
+void StringGrid::Reserve(int32_t rows, int32_t cols) {
+  cells_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+  rowAt_.reserve(static_cast<size_t>(rows));
+}
+
 void StringGrid::Resize(int32_t cols, int32_t rows) {
   const CellRef unwritten{0, kUnwritten};
+  const size_t need = static_cast<size_t>(rows) * static_cast<size_t>(cols);
+  // Whatever may fail for want of memory comes first, while nothing has changed.
+  rowAt_.reserve(static_cast<size_t>(rows));
+  colWidths_.reserve(static_cast<size_t>(cols));
   if (cols == colCount_) {
-    cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
+    cells_.resize(need, unwritten);
   } else {
-    std::vector<CellRef, HugePageAllocator<CellRef>> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols), unwritten);
-    const int32_t keepCols = std::min(cols, colCount_);
-    const int32_t keepRows = std::min(rows, rowCount_);
-    for (int32_t r = 0; r < keepRows; ++r) {
-      std::copy_n(&cells_[static_cast<size_t>(r) * static_cast<size_t>(colCount_)], keepCols,
-                  &cells[static_cast<size_t>(r) * static_cast<size_t>(cols)]);
+    if (need > cells_.capacity()) {
+      std::vector<CellRef, HugePageAllocator<CellRef>> bigger;
+      bigger.reserve(need);
+      bigger.assign(cells_.begin(), cells_.end());
+      cells_.swap(bigger);
     }
-    cells_ = std::move(cells);
+    RelayOutCells(cols, rows);
     for (auto& [r, wide] : wideRows_) wide.resize(static_cast<size_t>(cols));
   }
   rowAt_.resize(static_cast<size_t>(rows), 0);
@@ -188,6 +207,29 @@ void StringGrid::Resize(int32_t cols, int32_t rows) {
   colWidths_.resize(static_cast<size_t>(cols), DefaultColWidth);
   colCount_ = cols;
   rowCount_ = rows;
+}
+
+void StringGrid::RelayOutCells(int32_t cols, int32_t rows) {
+  const CellRef unwritten{0, kUnwritten};
+  const auto oldCols = static_cast<size_t>(colCount_);
+  const auto newCols = static_cast<size_t>(cols);
+  const auto keepCols = std::min(oldCols, newCols);
+  const auto keepRows = static_cast<size_t>(std::min(rows, rowCount_));
+  const size_t need = static_cast<size_t>(rows) * newCols;
+  // Rows move towards the front when they narrow and towards the back when
+  // they widen; walking in that direction never overwrites a row not yet moved.
+  cells_.resize(std::max(cells_.size(), need), unwritten);  // within the capacity
+  CellRef* const cells = cells_.data();
+  if (newCols < oldCols) {
+    for (size_t r = 0; r < keepRows; ++r) std::memmove(cells + r * newCols, cells + r * oldCols, keepCols * sizeof(CellRef));
+  } else {
+    for (size_t r = keepRows; r-- > 0;) {
+      std::memmove(cells + r * newCols, cells + r * oldCols, keepCols * sizeof(CellRef));
+      std::fill(cells + r * newCols + keepCols, cells + (r + 1) * newCols, unwritten);
+    }
+  }
+  std::fill(cells + keepRows * newCols, cells + need, unwritten);
+  cells_.resize(need);
 }
 
 void StringGrid::Clear() {
@@ -248,10 +290,10 @@ void StringGrid::AutoSizeColumns() {
   ApplyColumnWidths(meter.Finish(parts));
 }
 
-void StringGrid::ApplyColumnWidths(const std::vector<int32_t>& widestOf) {
+void StringGrid::ApplyColumnWidths(const std::vector<int64_t>& widestOf) {
   for (int32_t c = 0; c < colCount_; ++c) {
-    const int32_t widest = widestOf[static_cast<size_t>(c)];
-    const int32_t newWidth = widest == 0 ? DefaultColWidth : widest + 8;
+    const int64_t widest = widestOf[static_cast<size_t>(c)];
+    const int32_t newWidth = widest <= 0 ? DefaultColWidth : static_cast<int32_t>(std::min<int64_t>(widest + 8, kMaxColWidth));
     if (newWidth != colWidths_[static_cast<size_t>(c)]) {
       colWidths_[static_cast<size_t>(c)] = newWidth;
       if (view_) view_->RepaintFromColumn(c);

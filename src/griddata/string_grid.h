@@ -12,6 +12,7 @@
 // long row never copies the row and the memory of an edited cell is its
 // text's, however often it is rewritten.
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,6 +33,10 @@ std::string_view CutAtNul(std::string_view text);
 class StringGrid {
  public:
   static constexpr int32_t DefaultColWidth = 128;
+  // The widest a column gets from AutoSizeColumns: far beyond any screen, and
+  // small enough that a view adding a column's left edge and width stays
+  // inside 32 bits.
+  static constexpr int32_t kMaxColWidth = INT32_MAX / 2;
 
   StringGrid(int32_t colCount, int32_t rowCount);
   StringGrid(const StringGrid&) = delete;
@@ -53,6 +58,10 @@ class StringGrid {
   int32_t ColCount() const { return colCount_; }
   void SetRowCount(int32_t n);
   void SetColCount(int32_t n);
+  // Takes the memory of a grid of that size now, so that the count changes
+  // up to it cannot fail for want of memory. Changes no cell and no count;
+  // fails with std::bad_alloc, or std::length_error, and nothing changed.
+  void Reserve(int32_t rows, int32_t cols);
 
   // Fail with the out-of-range error outside the grid.
   std::string Cells(int32_t col, int32_t row) const;
@@ -63,6 +72,10 @@ class StringGrid {
   // the open editor is not reloaded.
   void StoreEditorText(int32_t col, int32_t row, std::string_view text);
   bool IsWritten(int32_t col, int32_t row) const;
+  // What writing the unchanged texts of rows first to last of one column back
+  // would ask of the view: the open editor reloaded if it lies on a written
+  // cell of them, and (one request for all) a repaint of the whole grid.
+  void RepaintRows(int32_t col, int32_t first, int32_t last);
 
   std::vector<std::string> Rows(int32_t row) const;
 
@@ -72,7 +85,7 @@ class StringGrid {
   // The tail of AutoSizeColumns: each column's width from the widest of its
   // texts (DefaultColWidth for none), with the repaints of the columns that
   // change.
-  void ApplyColumnWidths(const std::vector<int32_t>& widestOf);
+  void ApplyColumnWidths(const std::vector<int64_t>& widestOf);
 
   // The effects of writing a cell's own text back into it: none for an
   // unwritten cell; otherwise the open editor on it is reloaded and the cell
@@ -153,6 +166,9 @@ class StringGrid {
                 TextArena& arena);
   void Clear();
   void Resize(int32_t cols, int32_t rows);
+  // Moves every kept row to its place at the new column count, inside the
+  // capacity cells_ already has; new cells are unwritten.
+  void RelayOutCells(int32_t cols, int32_t rows);
   static uint64_t EditedKey(int32_t col, int32_t row) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
   }

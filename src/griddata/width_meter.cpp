@@ -16,8 +16,8 @@ WidthMeter::Part WidthMeter::NewPart() const {
   return part;
 }
 
-std::vector<int32_t> WidthMeter::Finish(const std::vector<Part>& parts) const {
-  std::vector<int32_t> widest(static_cast<size_t>(cols_), 0);
+std::vector<int64_t> WidthMeter::Finish(const std::vector<Part>& parts) const {
+  std::vector<int64_t> widest(static_cast<size_t>(cols_), 0);
   std::unordered_map<std::string_view, int32_t> measured;
   for (const Part& part : parts) {
     for (size_t c = 0; c < widest.size(); ++c) {
@@ -25,7 +25,7 @@ std::vector<int32_t> WidthMeter::Finish(const std::vector<Part>& parts) const {
       for (std::string_view text : part.slowTexts[c]) {
         auto [it, inserted] = measured.try_emplace(text, 0);
         if (inserted) it->second = measure_->TextWidth(text);
-        widest[c] = std::max(widest[c], it->second);
+        widest[c] = std::max<int64_t>(widest[c], it->second);
       }
     }
   }

@@ -21,7 +21,8 @@ class WidthMeter {
  public:
   // What one thread has seen: widest advance sums and the texts left over.
   struct Part {
-    std::vector<int32_t> widest;
+    // In 64 bits: the advances of a long text add up past 32.
+    std::vector<int64_t> widest;
     std::vector<std::unordered_set<std::string_view>> slowTexts;
   };
 
@@ -31,7 +32,7 @@ class WidthMeter {
   Part NewPart() const;
   void Add(Part& part, int32_t col, std::string_view text) const {
     if (measure_ == nullptr || text.empty()) return;
-    int32_t& widest = part.widest[static_cast<size_t>(col)];
+    int64_t& widest = part.widest[static_cast<size_t>(col)];
     if (asciiFast_) {
       int64_t sum = 0;
       for (char ch : text) {
@@ -42,7 +43,7 @@ class WidthMeter {
         }
         sum += advances_[b];
       }
-      widest = std::max(widest, static_cast<int32_t>((sum + 32) >> 6));
+      widest = std::max(widest, (sum + 32) >> 6);
       return;
     }
     part.slowTexts[static_cast<size_t>(col)].insert(text);
@@ -50,7 +51,7 @@ class WidthMeter {
   // The widest text of each column over all parts; measures the gathered
   // texts, so it runs where the measure may be used. The texts must still
   // be alive.
-  std::vector<int32_t> Finish(const std::vector<Part>& parts) const;
+  std::vector<int64_t> Finish(const std::vector<Part>& parts) const;
 
  private:
   ITextMeasure* measure_;

@@ -3,6 +3,8 @@
 // CheckDataInList), on one thread and on several; and the cutting of a text
 // into pieces of whole lines that the threads work on.
 
+#include <algorithm>
+#include <filesystem>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,27 @@ class FusedLoad : public ::testing::Test {
     core.CheckDataLength(core.bLengthTestedInWhichCol, core.bLengthLimitInTestedColumn);
     core.CheckDataInList(core.bInListTestedColumn);
   }
+  // The separate passes on `w`, and the repaints the single pass asks for in
+  // their place: the same up to the widths, then each checked column's
+  // colours in one whole repaint, after an editor reload where the one-cell
+  // checks reloaded the editor open in that column. An empty file takes the
+  // separate passes itself.
+  static std::vector<ViewEvent> SeparatePassesAndFusedRepaints(Window& w, const std::string& path) {
+    w.core.LoadFileToStringGrid(path);
+    w.core.sgData.AutoSizeColumns();
+    const size_t colouringFrom = w.view.events.size();
+    w.core.CheckDataLength(w.core.bLengthTestedInWhichCol, w.core.bLengthLimitInTestedColumn);
+    w.core.CheckDataInList(w.core.bInListTestedColumn);
+    if (std::filesystem::file_size(path) == 0) return w.view.events;
+    const bool reloaded = std::find(w.view.events.begin() + static_cast<std::ptrdiff_t>(colouringFrom),
+                                    w.view.events.end(), EditorReload()) != w.view.events.end();
+    std::vector<ViewEvent> fused(w.view.events.begin(), w.view.events.begin() + static_cast<std::ptrdiff_t>(colouringFrom));
+    for (int32_t col : {int32_t{w.core.bLengthTestedInWhichCol}, int32_t{w.core.bInListTestedColumn}}) {
+      if (reloaded && w.view.editorCol == col) fused.push_back(EditorReload());
+      fused.push_back(AllRepaint());
+    }
+    return fused;
+  }
   std::string path_;
 };
 
@@ -128,12 +151,12 @@ TEST_F(FusedLoad, SameGridWidthsColoursAndRepaintsOnAnyNumberOfThreads) {
       w->view.events.clear();
     }
     Write(file);
-    SeparatePasses(reference.core, path_);
+    const std::vector<ViewEvent> fusedEvents = SeparatePassesAndFusedRepaints(reference, path_);
     for (Window* w : {&one, &two, &three}) {
       SCOPED_TRACE(w->core.LoadThreads());
       w->core.LoadSizeAndCheck(path_);
       ASSERT_EQ(Snapshot(w->core), Snapshot(reference.core));
-      ASSERT_EQ(w->view.events, reference.view.events);
+      ASSERT_EQ(w->view.events, fusedEvents);
       EXPECT_EQ(w->measure.calls, reference.measure.calls) << "each distinct non-ASCII text measured once";
     }
   }
@@ -146,10 +169,10 @@ TEST_F(FusedLoad, SmallFilesEmptyFilesAndAnOpenEditorAsTheSeparatePasses) {
     Window reference, fused;
     for (Window* w : {&reference, &fused}) w->view.OpenEditor(1, 0);
     Write(file);
-    SeparatePasses(reference.core, path_);
+    const std::vector<ViewEvent> fusedEvents = SeparatePassesAndFusedRepaints(reference, path_);
     fused.core.LoadSizeAndCheck(path_);
     EXPECT_EQ(Snapshot(fused.core), Snapshot(reference.core));
-    EXPECT_EQ(fused.view.events, reference.view.events);
+    EXPECT_EQ(fused.view.events, fusedEvents);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <optional>
 #include <random>
 #include <string>
@@ -337,4 +339,55 @@ TEST(StringGridWidths, NewColumnsStartAtTheDefaultWidth) {
   StringGrid grid(3, 10);
   for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(grid.ColWidths(c), 128);
   EXPECT_THROW((void)grid.ColWidths(3), GridError);
+}
+
+namespace {
+
+// Every text as wide as told: `textWidth` pixels through the slow measure, or
+// `advance64` per character through the ASCII advances when that is offered.
+class FixedMeasure : public griddata::ITextMeasure {
+ public:
+  FixedMeasure(bool ascii, int32_t textWidth, int32_t advance64)
+      : ascii_(ascii), textWidth_(textWidth), advance64_(advance64) {}
+  int32_t TextWidth(std::string_view) override { return textWidth_; }
+  bool AsciiAdvances(std::array<int32_t, 128>& advances64) override {
+    advances64.fill(advance64_);
+    return ascii_;
+  }
+
+ private:
+  bool ascii_;
+  int32_t textWidth_;
+  int32_t advance64_;
+};
+
+}  // namespace
+
+TEST(StringGridWidths, HugeWidthsAreClampedNotWrapped) {
+  constexpr int32_t kMax = StringGrid::kMaxColWidth;
+  struct WidthCase {
+    const char* name;
+    bool ascii;
+    int32_t textWidth;
+    int32_t advance64;
+    size_t length;
+    int32_t expected;
+  };
+  const std::vector<WidthCase> cases = {
+      {"ordinary advances", true, 0, 3 * 64, 10, 38},
+      {"advances adding up past 32 bits", true, 0, 1 << 30, 200, kMax},
+      {"a measure at the top of int32", false, INT32_MAX, 0, 3, kMax},
+      {"margin reaching the clamp exactly", false, kMax - 8, 0, 3, kMax},
+      {"just inside the clamp", false, kMax - 9, 0, 3, kMax - 1},
+  };
+  for (const WidthCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    StringGrid grid(2, 3);
+    FixedMeasure measure(tc.ascii, tc.textWidth, tc.advance64);
+    grid.SetTextMeasure(&measure);
+    grid.SetCells(0, 1, std::string(tc.length, 'm'));
+    grid.AutoSizeColumns();
+    EXPECT_EQ(grid.ColWidths(0), tc.expected);
+    EXPECT_EQ(grid.ColWidths(1), StringGrid::DefaultColWidth);
+  }
 }

@@ -89,8 +89,16 @@ TEST_P(FontScaleTest, StoredGeometryGrowsByTheFontHeightRatio) {
            std::abs(got.right() + 1 - (design.right() + 1) * s) <= 1 &&
            std::abs(got.bottom() + 1 - (design.bottom() + 1) * s) <= 1;
   };
-  EXPECT_TRUE(near(QRect(window.pos(), window.size()), QRect(229, 150, 723, 363)))
-      << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+  EXPECT_TRUE(near(QRect(QPoint(229, 150) * s, window.size()), QRect(229, 150, 723, 363)))
+      << window.width() << "x" << window.height();
+  if (s == 1.0) {
+    EXPECT_EQ(window.pos(), QPoint(229, 150));
+    EXPECT_EQ(window.size(), QSize(723, 363));
+  } else {
+    // The scaled position, unless that would reach past the screen.
+    const QRect placed(QPoint(qRound(229 * s), qRound(150 * s)), window.size());
+    EXPECT_EQ(window.pos(), KeptOnScreen(placed, window.screen()->availableGeometry()).topLeft());
+  }
   for (const Stated& c : kControls) {
     QWidget* w = Control(window, c.name);
     ASSERT_NE(w, nullptr) << c.name;
@@ -110,6 +118,20 @@ TEST_P(FontScaleTest, StoredGeometryGrowsByTheFontHeightRatio) {
   EXPECT_EQ(Control(window, "sgData")->geometry(), grid.adjusted(0, 0, 100, 50));
   EXPECT_EQ(Control(window, "buQuit")->geometry(), quit.translated(100, 0));
   EXPECT_EQ(Control(window, "buLoad")->geometry(), load);
+}
+
+TEST(KeptOnScreen, MovesAWindowBackOntoTheAvailableArea) {
+  const struct {
+    QRect window, area, expected;
+  } cases[] = {
+      {{100, 100, 500, 300}, {0, 0, 1280, 1024}, {100, 100, 500, 300}},      // fits: stays
+      {{900, 100, 500, 300}, {0, 0, 1280, 1024}, {780, 100, 500, 300}},      // past the right edge
+      {{100, 900, 500, 300}, {0, 0, 1280, 1024}, {100, 724, 500, 300}},      // past the bottom edge
+      {{344, 225, 1085, 545}, {0, 0, 800, 600}, {0, 55, 1085, 545}},         // wider than the area
+      {{2500, 500, 800, 600}, {1280, 30, 1920, 1050}, {2400, 480, 800, 600}}, // a second screen, a panel on top
+      {{1500, 40, 800, 600}, {1280, 30, 1920, 1050}, {1500, 40, 800, 600}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeptOnScreen(c.window, c.area), c.expected) << c.window.x() << "," << c.window.y();
 }
 
 // Smaller than the design font, the design font itself, and larger ones.

@@ -113,7 +113,7 @@ TEST_F(GridPaint, TextStartsTwoPixelsInFromTheCorner) {
   EXPECT_LE(firstInkX, r.left() + 4);
 }
 
-TEST_F(GridPaint, SelectedBlockLooksLikeAnyOtherCell) {
+TEST_F(GridPaint, SelectedBlockKeepsTheLookOfItsCellsInsideItsOutline) {
   Load(kSixLines);
   const QImage before = Shot();
   Key(Qt::Key_Right, Qt::ShiftModifier);
@@ -122,7 +122,7 @@ TEST_F(GridPaint, SelectedBlockLooksLikeAnyOtherCell) {
   ASSERT_EQ(grid->CurrentCol(), 1);
   const QImage after = Shot();
   for (const QPoint cell : {QPoint(1, 0), QPoint(0, 1)}) {
-    const QRect r = grid->CellRect(cell.x(), cell.y());
+    const QRect r = grid->CellRect(cell.x(), cell.y()).adjusted(3, 3, -3, -3);
     EXPECT_EQ(before.copy(r), after.copy(r)) << cell.x() << "," << cell.y();
   }
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -146,10 +148,55 @@ TEST_F(WindowTest, AboutBoxShowsTwoLinesAndOneOkButton) {
   EXPECT_TRUE(lines[0].endsWith(".example/"));
   EXPECT_TRUE(lines[1].startsWith("... a collection of"));
   EXPECT_TRUE(lines[1].endsWith("tutorials."));
-  // In the message itself the lines are joined by one lone CR.
-  const std::string about = kAboutMessage;
+}
+
+// What the handlers hand to ShowMessage, before any box turns it into lines.
+class MessageRecordingWindow : public Tprx448f1 {
+ public:
+  void ShowMessage(const std::string& text) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+};
+
+TEST(WindowMessages, AboutMessageIsTwoLinesJoinedByOneLoneCr) {
+  MessageRecordingWindow w;
+  w.buAboutClick();
+  ASSERT_EQ(w.shown.size(), 1u);
+  const std::string& about = w.shown[0];
   EXPECT_EQ(std::count(about.begin(), about.end(), '\r'), 1);
   EXPECT_EQ(about.find('\n'), std::string::npos);
+  EXPECT_TRUE(about.starts_with("This is one of many applications available from https://"));
+  EXPECT_TRUE(about.ends_with("tutorials."));
+}
+
+// Each line of a message stays one line on screen: the box is as wide as its
+// longest line, up to the screen's width.
+TEST_F(WindowTest, MessageBoxesKeepEveryLineOnOneLine) {
+  struct Case {
+    const char* button;
+    int lines;
+  };
+  ScratchDir dir;
+  for (const Case& c : {Case{"buAbout", 2}, Case{"buSaveWithNewName", 1}, Case{"buResizeCols", 1}}) {
+    int shownLines = -1;
+    bool fits = false;
+    const auto boxes = WithBoxes([&] { Click(c.button); },
+                                 [&](QMessageBox* box) {
+                                   const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                                   ASSERT_NE(label, nullptr);
+                                   const QFontMetrics fm(label->font());
+                                   const QStringList lines = label->text().split(QLatin1Char('\n'));
+                                   fits = box->width() <= box->screen()->availableGeometry().width();
+                                   for (const QString& line : lines)
+                                     fits = fits && fm.horizontalAdvance(line) <= label->contentsRect().width();
+                                   const int textHeight = label->wordWrap() ? label->heightForWidth(label->width())
+                                                                            : label->sizeHint().height();
+                                   shownLines = (textHeight + fm.lineSpacing() / 2) / fm.lineSpacing();
+                                   ClickButton(box, QMessageBox::Ok);
+                                 });
+    ASSERT_EQ(boxes.size(), 1u) << c.button;
+    EXPECT_TRUE(fits) << c.button;
+    EXPECT_EQ(shownLines, c.lines) << c.button;
+  }
 }
 
 TEST_F(WindowTest, AboutBoxAlsoClosesWithEscape) {
@@ -252,8 +299,8 @@ TEST_F(WindowTest, LinkButtonReplacesTheClipboardWithTheAddress) {
   EXPECT_EQ(now->text(), QString::fromUtf8(kTutorialAddress));
   EXPECT_FALSE(now->hasImage());
   EXPECT_EQ(now->formats(), QStringList{"text/plain"});
-  EXPECT_TRUE(QString::fromUtf8(kTutorialAddress).startsWith("https://"));
-  EXPECT_TRUE(QString::fromUtf8(kTutorialAddress).contains(".example/"));
+  EXPECT_TRUE(now->text().startsWith("https://"));
+  EXPECT_TRUE(now->text().contains(".example/"));
 }
 
 TEST_F(WindowTest, QuitClosesTheWindowWithoutAQuestion) {

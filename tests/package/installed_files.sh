@@ -36,7 +36,7 @@ launchable="$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1
 [ "$launchable" = "$id.desktop" ] || fail "launchable '$launchable' for id '$id'"
 [ "$(basename "$desktop")" = "$id.desktop" ] || fail "desktop entry $(basename "$desktop") for id '$id'"
 
-# Exactly one main category of the desktop menu specification.
+# Exactly one of the main categories of the freedesktop.org menu.
 main_categories="AudioVideo Audio Video Development Education Game Graphics Network Office Science Settings System Utility"
 categories="$(sed -n 's/^Categories=//p' "$desktop")"
 found=0

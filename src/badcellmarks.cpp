@@ -1,0 +1,77 @@
+#include "badcellmarks.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <cstdlib>
+
+namespace {
+
+const QColor kMarkColour(0xFF, 0x00, 0x00);
+
+}  // namespace
+
+BadCellScrollBar::BadCellScrollBar(const griddata::StringGrid& grid, griddata::VerdictStore& verdicts,
+                                   QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent), grid_(grid), verdicts_(verdicts) {}
+
+QRect BadCellScrollBar::Groove() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
+}
+
+std::vector<BadCellScrollBar::Mark> BadCellScrollBar::Marks() const {
+  std::vector<Mark> marks;
+  const QRect groove = Groove();
+  const int64_t rows = grid_.RowCount();
+  const int64_t height = groove.height();
+  if (rows <= 0 || height <= kMarkHeight) return marks;
+  // As many rows to a bucket as one pixel of the groove stands for.
+  const auto rowsPerBucket = static_cast<int32_t>((rows + height - 1) / height);
+  if (verdicts_.BucketRows() != rowsPerBucket) verdicts_.SetBucketRows(rowsPerBucket);
+  const std::span<const uint32_t> buckets = verdicts_.Buckets();
+  for (size_t i = 0; i < buckets.size(); ++i) {
+    if (buckets[i] == 0) continue;
+    const int64_t first = static_cast<int64_t>(i) * rowsPerBucket;
+    const int64_t last = std::min(rows, first + rowsPerBucket) - 1;
+    // Centred on the middle of its rows, inside the groove.
+    const int64_t middle = groove.top() + (first + last + 1) * height / (2 * rows);
+    const int y = static_cast<int>(std::clamp<int64_t>(middle - kMarkHeight / 2, groove.top(),
+                                                       groove.top() + height - kMarkHeight));
+    marks.push_back({y, static_cast<int>(first), static_cast<int>(last)});
+  }
+  return marks;
+}
+
+void BadCellScrollBar::paintEvent(QPaintEvent* event) {
+  QScrollBar::paintEvent(event);
+  const QRect groove = Groove();
+  QPainter p(this);
+  for (const Mark& mark : Marks()) p.fillRect(QRect(groove.left() + 2, mark.y, groove.width() - 4, kMarkHeight), kMarkColour);
+}
+
+void BadCellScrollBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const int y = event->position().toPoint().y();
+    if (!slider.contains(event->position().toPoint()) && Groove().contains(event->position().toPoint())) {
+      // The nearest mark within a pixel or two of the click.
+      const Mark* nearest = nullptr;
+      const std::vector<Mark> marks = Marks();
+      for (const Mark& mark : marks) {
+        const int distance = std::abs(mark.y + kMarkHeight / 2 - y);
+        if (distance <= 2 && (nearest == nullptr || distance < std::abs(nearest->y + kMarkHeight / 2 - y))) nearest = &mark;
+      }
+      if (nearest != nullptr) {
+        emit markClicked(nearest->firstRow, nearest->lastRow);
+        event->accept();
+        return;
+      }
+    }
+  }
+  QScrollBar::mousePressEvent(event);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The grid's vertical scroll bar with a thin red mark in its groove at the
+// height of every row that holds a bad cell, several rows to a pixel where
+// the grid has more rows than the groove has pixels, like an editor's error
+// stripe. A click on a mark (off the slider) asks to go to its rows.
+//
+// The marks come from the verdict store's row buckets, one bucket for as many
+// rows as a pixel of the groove stands for; a verdict change updates one
+// bucket, and a paint walks the buckets, never the rows.
+
+#include <QScrollBar>
+#include <vector>
+
+#include "griddata/string_grid.h"
+#include "griddata/verdict_store.h"
+
+class BadCellScrollBar : public QScrollBar {
+  Q_OBJECT
+
+ public:
+  BadCellScrollBar(const griddata::StringGrid& grid, griddata::VerdictStore& verdicts, QWidget* parent = nullptr);
+
+  struct Mark {
+    int y;         // top pixel row of the mark, in the scroll bar's coordinates
+    int firstRow;  // the rows it stands for
+    int lastRow;
+  };
+  // The marks as they are painted, top to bottom.
+  std::vector<Mark> Marks() const;
+  static constexpr int kMarkHeight = 2;
+
+ signals:
+  void markClicked(int firstRow, int lastRow);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QRect Groove() const;
+
+  const griddata::StringGrid& grid_;
+  griddata::VerdictStore& verdicts_;
+};

@@ -1,0 +1,31 @@
+#include "badcountline.h"
+
+#include "griddata/verdict_texts.h"
+
+namespace {
+
+const char* const kAccessibleName = "Bad cell count";
+
+}  // namespace
+
+BadCountLine::BadCountLine(QWidget* parent) : QLabel(parent) {
+  setObjectName(QStringLiteral("laBadCells"));
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setAccessibleName(QString::fromUtf8(kAccessibleName));
+  setAccessibleDescription(
+      QStringLiteral("How many cells show the bad colours, in all and in each column that holds any."));
+}
+
+void BadCountLine::Refresh(const griddata::VerdictStore& verdicts, int colCount, bool loaded) {
+  const QString line = loaded ? QString::fromStdString(griddata::BadCountLine(verdicts, colCount)) : QString();
+  if (line == text()) return;
+  setText(line);
+  // A screen reader reads the count as the line's name.
+  setAccessibleName(line.isEmpty() ? QString::fromUtf8(kAccessibleName) : line);
+}
+
+void BadCountLine::PlaceUnder(const QRect& gridRect, int windowHeight) {
+  const int top = gridRect.y() + gridRect.height();
+  setGeometry(gridRect.x(), top, gridRect.width(), std::max(0, windowHeight - top));
+}

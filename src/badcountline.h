@@ -1,0 +1,20 @@
+#pragma once
+// The line under the grid, in the window's bottom margin, that counts the
+// cells showing the bad colours: "3 bad cells — column 1: 2, column 2: 1",
+// or "No bad cells"; empty until the first load has been checked.
+
+#include <QLabel>
+
+#include "griddata/verdict_store.h"
+
+class BadCountLine : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit BadCountLine(QWidget* parent = nullptr);
+  // From the counts the verdict store keeps: a few additions, at any row count.
+  void Refresh(const griddata::VerdictStore& verdicts, int colCount, bool loaded);
+  // Under a grid at `gridRect`, at its left edge and as wide as it, filling
+  // the margin between the grid's bottom edge and the window's.
+  void PlaceUnder(const QRect& gridRect, int windowHeight);
+};

@@ -1,0 +1,32 @@
+#pragma once
+// What each control of the window is for, in words: tooltips and accessible
+// names and descriptions of the buttons and of the cell editor. The Load and
+// Save buttons name the absolute path of their file, worked out again when
+// the tooltip is asked for and when the button takes the focus: the path
+// follows the current directory of that moment.
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+namespace prx448 {
+
+// The sentence a button's tooltip and accessible description show.
+QString ButtonHelp(const QPushButton& button);
+
+// Names and describes the buttons among `window`'s children and keeps the
+// help of Load and Save up to date with the current directory.
+class ControlHelp : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ControlHelp(QWidget* window);
+  static void DescribeEditor(QLineEdit& editor);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace prx448

@@ -1,0 +1,23 @@
+#pragma once
+// The sentences that tell the user about verdicts: why a checked cell shows
+// the colours it shows, and the count of bad cells.
+
+#include <cstdint>
+#include <string>
+
+namespace griddata {
+
+class Tprx448Core;
+class VerdictStore;
+
+// One sentence on why the verdict that cell (col, row) shows holds, from the
+// rule settings and the cell's text and recorded verdict; never at odds with
+// the colours shown. Empty for a cell of a column no rule checks. The cell
+// lies inside the grid.
+std::string ExplainCell(const Tprx448Core& core, int32_t col, int32_t row);
+
+// "3 bad cells — column 1: 2, column 2: 1", naming only the columns that
+// hold bad cells, or "No bad cells".
+std::string BadCountLine(const VerdictStore& verdicts, int32_t colCount);
+
+}  // namespace griddata

@@ -1,0 +1,61 @@
+#include "gridundo.h"
+
+#include "errorreport.h"
+#include "gridwidget.h"
+
+GridUndo::GridUndo(GridWidget* widget) : QObject(widget), widget_(widget) {
+  connect(widget, &GridWidget::editOpened, this, &GridUndo::EditOpened);
+  connect(widget, &GridWidget::editClosed, this, &GridUndo::EditClosed);
+  connect(widget, &GridWidget::cellsAboutToChangeByClipboard, this, &GridUndo::ClipboardAboutToWrite);
+  connect(widget, &GridWidget::cellsChangedByClipboard, this, &GridUndo::ClipboardWrote);
+  connect(widget, &GridWidget::undoRequested, this, &GridUndo::Undo);
+  connect(widget, &GridWidget::redoRequested, this, &GridUndo::Redo);
+}
+
+void GridUndo::EditOpened() {
+  prx448::RunHandler([this] {
+    if (widget_->Grid() == nullptr) return;
+    const int col = widget_->CurrentCol();
+    const int row = widget_->CurrentRow();
+    history_.Begin(*widget_->Grid(), col, row, col, row);
+  });
+}
+
+void GridUndo::EditClosed() {
+  prx448::RunHandler([this] {
+    if (widget_->Grid() != nullptr) history_.End(*widget_->Grid());
+  });
+}
+
+void GridUndo::ClipboardAboutToWrite(const QRect& block) {
+  prx448::RunHandler([&] {
+    if (widget_->Grid() != nullptr) history_.Begin(*widget_->Grid(), block.left(), block.top(), block.right(), block.bottom());
+  });
+}
+
+void GridUndo::ClipboardWrote() {
+  prx448::RunHandler([this] {
+    if (widget_->Grid() != nullptr) history_.End(*widget_->Grid());
+  });
+}
+
+void GridUndo::Undo() {
+  prx448::RunHandler([this] {
+    if (widget_->Grid() != nullptr) Show(history_.Undo(*widget_->Grid()));
+  });
+}
+
+void GridUndo::Redo() {
+  prx448::RunHandler([this] {
+    if (widget_->Grid() != nullptr) Show(history_.Redo(*widget_->Grid()));
+  });
+}
+
+void GridUndo::Show(const griddata::EditStep* step) {
+  if (step == nullptr) return;
+  QList<QRect> cells;
+  cells.reserve(static_cast<qsizetype>(step->cells.size()));
+  for (const griddata::CellChange& c : step->cells) cells.append(QRect(c.col, c.row, 1, 1));
+  emit cellsRestored(cells);
+  widget_->SelectBlock(QRect(QPoint(step->left, step->top), QPoint(step->right, step->bottom)));
+}

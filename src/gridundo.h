@@ -1,0 +1,43 @@
+#pragma once
+// Undo and redo of the user's changes in the grid widget: an edit from its
+// opening to its close, a cut, a paste. Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z,
+// while browsing; inside an open editor those keys stay the edit box's own.
+// The restored cells go to the window's one-cell re-check through
+// cellsRestored, and the change's block becomes the selected block with the
+// current cell at its top-left corner.
+
+#include <QList>
+#include <QObject>
+#include <QRect>
+
+#include "griddata/edit_history.h"
+
+class GridWidget;
+
+class GridUndo : public QObject {
+  Q_OBJECT
+
+ public:
+  // Follows the widget's edits and clipboard changes; a child of the widget.
+  explicit GridUndo(GridWidget* widget);
+
+  // Forgets every step, as a load must.
+  void Clear() { history_.Clear(); }
+  const griddata::EditHistory& History() const { return history_; }
+
+ signals:
+  // Cells whose text an undo or a redo wrote, one 1 x 1 rectangle each.
+  void cellsRestored(const QList<QRect>& cells);
+
+ private:
+  void EditOpened();
+  void EditClosed();
+  void ClipboardAboutToWrite(const QRect& block);
+  void ClipboardWrote();
+  void Undo();
+  void Redo();
+  void Show(const griddata::EditStep* step);
+
+  GridWidget* widget_;
+  griddata::EditHistory history_;
+};
