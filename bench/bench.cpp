@@ -58,6 +58,15 @@ long long StatusBytes(const char* key) {
   return kb < 0 ? -1 : kb * 1024;
 }
 
+// Starts the peak (VmHWM) afresh from the present resident size, so that
+// each command's peak can be read on its own.
+void ResetPeak() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 long long FileSize(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
@@ -116,12 +125,15 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     return 1;
   }
 
-  long long rssLoaded = -1;
+  long long rssLoaded = -1, peakFirstLoad = -1, peakReload = -1, peakSave = -1;
   size_t lines = 0;
   for (int run = 0; run < runs; ++run) {
     time("baseline", [&] { lines = ReadAndCountLines(path); });
+    ResetPeak();
     const double s = time("load", [&] { window.Load(); });
     if (run == 0) t["load.first"].push_back(s);
+    peakFirstLoad = run == 0 ? StatusBytes("VmHWM") : peakFirstLoad;
+    peakReload = run == 0 ? peakReload : std::max(peakReload, StatusBytes("VmHWM"));
     time("load.paint", [&] { app.processEvents(); });
     if (run == 0) rssLoaded = StatusBytes("VmRSS");
   }
@@ -130,9 +142,14 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     std::fprintf(stderr, "prx448_bench: %zu lines in the file but %d rows loaded\n", lines, core.sgData.RowCount());
     return 1;
   }
-  // The parts of the Load command, one at a time.
+  // The parts of the Load command, one at a time: what reading alone costs,
+  // the fill alone, and the passes of the other callers of AutoSizeColumns
+  // and the checks. Then the whole command on one thread.
   for (int run = 0; run < runs; ++run) {
+    time("load.read", [&] { (void)griddata::ReadWholeFile(griddata::kInputFileName); });
+    ResetPeak();
     time("load.file", [&] { core.LoadFileToStringGrid(griddata::kInputFileName); });
+    peakReload = std::max(peakReload, StatusBytes("VmHWM"));
     time("load.autosize", [&] { core.sgData.AutoSizeColumns(); });
     time("load.checks", [&] {
       core.CheckDataLength(core.bLengthTestedInWhichCol, core.bLengthLimitInTestedColumn);
@@ -140,8 +157,15 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     });
     app.processEvents();
   }
+  const int threads = core.LoadThreads();
+  core.SetLoadThreads(1);
+  for (int run = 0; run < runs; ++run) time("load.onethread", [&] { window.Load(); });
+  core.SetLoadThreads(threads);
+  app.processEvents();
 
+  ResetPeak();
   for (int run = 0; run < runs; ++run) time("save", [&] { window.Save(); });
+  peakSave = StatusBytes("VmHWM");
   const long long savedSize = FileSize(griddata::kOutputFileName);
   ::unlink(griddata::kOutputFileName);
   ::unlink(griddata::kInputFileName);
@@ -181,8 +205,9 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
   app.processEvents();
   for (int i = 0; i < 5 * runs; ++i) time("paint", [&] { window.PaintNow(); });
 
-  std::printf("lines %zu\nfile %lld\nrss.empty %lld\nrss.loaded %lld\nrss.peak %lld\n", lines, FileSize(path),
-              rssEmpty, rssLoaded, StatusBytes("VmHWM"));
+  std::printf("lines %zu\nfile %lld\nthreads %d\nrss.empty %lld\nrss.loaded %lld\n", lines, FileSize(path), threads,
+              rssEmpty, rssLoaded);
+  std::printf("peak.firstload %lld\npeak.reload %lld\npeak.save %lld\n", peakFirstLoad, peakReload, peakSave);
   for (const auto& [key, samples] : t) std::printf("%s %.9f\n", key.c_str(), Median(samples));
   return 0;
 }
@@ -327,12 +352,15 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
   };
 
   row("file size", [&](const SizeResult& r) { return mb(r.values.at("file")); });
+  row("threads of the load", [&](const SizeResult& r) { return std::to_string(static_cast<int>(r.values.at("threads"))); });
   timed("baseline: read the file whole, count its lines", "baseline");
   timed("**Load command** (buLoadClick)", "load");
   timed("  the first load, into the empty window", "load.first");
-  timed("  of it: LoadFileToStringGrid", "load.file");
-  timed("  AutoSizeColumns, grid font", "load.autosize");
-  timed("  CheckDataLength + CheckDataInList", "load.checks");
+  timed("  the same on one thread", "load.onethread");
+  timed("  of it: reading the file (ReadWholeFile)", "load.read");
+  timed("  LoadFileToStringGrid alone (read + fill)", "load.file");
+  timed("  for comparison: AutoSizeColumns pass, grid font", "load.autosize");
+  timed("  for comparison: CheckDataLength + CheckDataInList passes", "load.checks");
   timed("first paint after the load", "load.paint");
   timed("**Save command** (buSaveWithNewNameClick)", "save");
   timed("keystroke re-check + repaint, row 0", "key.first");
@@ -345,7 +373,17 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
     std::snprintf(buf, sizeof buf, "%s (%.2f× file)", mb(above).c_str(), above / r.values.at("file"));
     return std::string(buf);
   });
-  row("peak resident memory", [&](const SizeResult& r) { return mb(r.values.at("rss.peak")); });
+  auto peak = [&](const char* label, const char* key) {
+    row(label, [&](const SizeResult& r) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%s (%.2f× file)", mb(r.values.at(key)).c_str(),
+                    r.values.at(key) / r.values.at("file"));
+      return std::string(buf);
+    });
+  };
+  peak("peak resident: first load, into the empty window", "peak.firstload");
+  peak("peak resident: a load over a loaded grid", "peak.reload");
+  peak("peak resident: save", "peak.save");
 }
 
 std::string Duration(double s) {

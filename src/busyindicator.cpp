@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <algorithm>
+#include <climits>
 
 BusyIndicator* BusyIndicator::running = nullptr;
 
@@ -26,23 +29,49 @@ void BusyIndicator::Finish() {
   running = nullptr;
   grid_.SetProgress(nullptr);
   dialog_.reset();
+  bar_ = nullptr;
   QApplication::restoreOverrideCursor();
 }
 
-void BusyIndicator::StillBusy() {
+namespace {
+
+QString Thousands(int64_t n) {
+  QString digits = QString::number(n < 0 ? 0 : n);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
+  return digits;
+}
+
+}  // namespace
+
+QString BusyIndicator::ProgressText(const QString& label, int64_t row, int64_t rowCount) {
+  if (rowCount <= 0) return label + QStringLiteral(" ...");
+  return QStringLiteral("%1: row %2 of %3").arg(label, Thousands(std::min(row, rowCount)), Thousands(rowCount));
+}
+
+void BusyIndicator::StillBusy(int64_t row, int64_t rowCount) {
   if (running != this) return;
   const qint64 now = started_.elapsed();
   if (now - lastRepaint_ < kRepaintEveryMs) return;
   lastRepaint_ = now;
   if (dialog_ == nullptr && now >= kDialogDelayMs && window_ != nullptr) {
     // A busy bar with no cancel button: a half-done load cannot be undone.
-    dialog_ = std::make_unique<QProgressDialog>(label_, QString(), 0, 0, window_);
+    dialog_ = std::make_unique<QProgressDialog>(QString(), QString(), 0, 0, window_);
+    // The dialog's own value setter would also handle the user's input.
+    bar_ = new QProgressBar(dialog_.get());
+    dialog_->setBar(bar_);
     dialog_->setWindowTitle(QApplication::applicationName());
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->show();
+  }
+  if (dialog_ != nullptr) {
+    dialog_->setLabelText(ProgressText(label_, row, rowCount));
+    // A busy bar until the number of rows is known, then the row reached.
+    const int max = static_cast<int>(std::clamp<int64_t>(rowCount, 0, INT32_MAX));
+    bar_->setRange(0, max);
+    bar_->setValue(static_cast<int>(std::clamp<int64_t>(row, 0, max)));
   }
   // Paints and the like only: clicks and keys wait until the command is done.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

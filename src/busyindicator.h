@@ -14,18 +14,23 @@
 #include "griddata/interfaces.h"
 #include "griddata/string_grid.h"
 
+class QProgressBar;
 class QProgressDialog;
 
 class BusyIndicator : public griddata::IProgress {
  public:
-  // Shows the busy cursor and becomes the grid's progress sink. `label` is
-  // the progress dialog's text.
+  // Shows the busy cursor and becomes the grid's progress sink. `label`
+  // names the command in the progress dialog, e.g. "Loading file.txt".
   BusyIndicator(QWidget* window, griddata::StringGrid& grid, const QString& label);
   ~BusyIndicator() override;
   BusyIndicator(const BusyIndicator&) = delete;
   BusyIndicator& operator=(const BusyIndicator&) = delete;
 
-  void StillBusy() override;
+  void StillBusy(int64_t row, int64_t rowCount) override;
+
+  // The dialog's text: "<label>: row 4,200,000 of 10,000,000" once the number
+  // of rows is known (rowCount above 0), "<label> ..." before.
+  static QString ProgressText(const QString& label, int64_t row, int64_t rowCount);
 
   // Ends the running indicator early, e.g. before a message box: the normal
   // cursor is back and the dialog gone. Does nothing when none is running.
@@ -45,5 +50,6 @@ class BusyIndicator : public griddata::IProgress {
   QElapsedTimer started_;
   qint64 lastRepaint_ = 0;
   std::unique_ptr<QProgressDialog> dialog_;
+  QProgressBar* bar_ = nullptr;  // the dialog's, set without its event processing
   static BusyIndicator* running;  // the one indicator that is up, if any
 };

@@ -94,11 +94,9 @@ void Tprx448f1::FormCreate() {
 void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
-    LoadFileToStringGrid(griddata::kInputFileName);
+    // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
+    LoadSizeAndCheck(griddata::kInputFileName);
     undo_->Clear();
-    sgData.AutoSizeColumns();
-    CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
-    CheckDataInList(bInListTestedColumn);
     loaded_ = true;
   });
   // Also after a load that changed no verdict: the row count may have changed.
@@ -108,7 +106,7 @@ void Tprx448f1::buLoadClick() {
 
 void Tprx448f1::buSaveWithNewNameClick() {
   prx448::RunHandler([this] {
-    const BusyIndicator busy(this, sgData, QStringLiteral("Saving %1 ...").arg(griddata::kOutputFileName));
+    const BusyIndicator busy(this, sgData, QStringLiteral("Saving %1").arg(griddata::kOutputFileName));
     SaveStringGrid(griddata::kOutputFileName);
   });
 }

@@ -27,7 +27,7 @@ void ColourOverflow::Set(int32_t col, int32_t row, TGraphicsColor fg, TGraphicsC
   if (static_cast<size_t>(row) >= column.size()) column.resize(static_cast<size_t>(row) + 1, 0);
   const uint8_t index = PaletteIndex({fg, bg});
   if (index == kRare) rare_[{col, row}] = {fg, bg};
-  else rare_.erase({col, row});
+  else if (!rare_.empty()) rare_.erase({col, row});
   column[static_cast<size_t>(row)] = index;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace griddata {
 
@@ -36,6 +37,17 @@ struct HugePageAllocator {
   void deallocate(T* p, size_t n) {
     if (n * sizeof(T) < kThreshold) ::operator delete(p);
     else std::free(p);
+  }
+  // Elements made without a value are left uninitialised, so that a big array
+  // which is written in full anyway is not first cleared, page by page, on
+  // one thread. Every resize in this code gives a value.
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
   template <class U>
   bool operator==(const HugePageAllocator<U>&) const {

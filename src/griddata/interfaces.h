@@ -41,11 +41,13 @@ class ITextMeasure {
 
 // Told now and then, between rows, that a long pass over the grid (a load,
 // the column checks, a save) is still running, so that a window can keep
-// itself painted. It must not change the grid.
+// itself painted and show how far the pass has come: at row `row` of
+// `rowCount`, or rowCount 0 while the number of rows is not known yet. It
+// must not change the grid.
 class IProgress {
  public:
   virtual ~IProgress() = default;
-  virtual void StillBusy() = 0;
+  virtual void StillBusy(int64_t row, int64_t rowCount) = 0;
 };
 
 // The program's own message boxes.

@@ -9,18 +9,10 @@
 #include "griddata/file_format.h"
 #include "griddata/file_io.h"
 #include "griddata/grid_error.h"
-#include "griddata/load_line_count.h"
+#include "griddata/rules.h"
 #include "griddata/save_text.h"
 
 namespace griddata {
-
-namespace {
-
-[[noreturn]] void ThrowOutOfMemory(const std::string& fileName) {
-  throw GridError("Not enough memory to load file \"" + fileName + "\"");
-}
-
-}  // namespace
 
 Tprx448Core::Tprx448Core() = default;
 
@@ -91,16 +83,11 @@ void Tprx448Core::SetVerdict(uint8_t bCol, int32_t iRow, bool good) {
 }
 
 void Tprx448Core::CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow) {
-  SetVerdict(bCol, iRow, sgData.CellText(bCol, iRow).size() <= bLen);
+  SetVerdict(bCol, iRow, PassesLengthRule(sgData.CellText(bCol, iRow), bLen));
 }
 
 void Tprx448Core::CheckOneCellDataInList(uint8_t bCol, int32_t iRow) {
-  bool good = false;
-  const std::string_view text = sgData.CellText(bCol, iRow);
-  for (std::string_view accepted : kAcceptedValues) {
-    if (text == accepted) good = true;
-  }
-  SetVerdict(bCol, iRow, good);
+  SetVerdict(bCol, iRow, PassesListRule(sgData.CellText(bCol, iRow)));
 }
 
 void Tprx448Core::CheckDataLength(uint8_t bCol, uint8_t bLen) {
@@ -129,31 +116,6 @@ void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32
   const int count = SplitFields(sRawData, boTrimFields, fields);
   for (uint8_t bColIndexL = 0; bColIndexL < count; ++bColIndexL) {
     sgLocal.SetCells(bColIndexL, iRow, fields[bColIndexL]);
-  }
-}
-
-void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
-  try {
-    ByteBuffer bytes = ReadWholeFile(sFileName);
-
-    // A line with more fields than the loaded grid has columns would stop the
-    // load half way; find it before the grid is touched, so it stays as it was.
-    LineCursor cursor(bytes);
-    const int32_t lineCount = CountLoadedLines(cursor, sFileName, [this](std::string_view line, int32_t index) {
-      sgData.TickProgress(index);
-      if (CountFields(line, kLoadedColCount + 1) > kLoadedColCount) ThrowOutOfRange(kLoadedColCount, index);
-    });
-
-    // The big arrays of the new size are taken before the first change, so
-    // that a file too big for memory leaves the grid as it was.
-    sgData.Reserve(std::max(lineCount, sgData.RowCount()), std::max(kLoadedColCount, sgData.ColCount()));
-    sgData.SetRowCount(lineCount);
-    sgData.SetColCount(kLoadedColCount);
-    sgData.FillFromLines(std::move(bytes));
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory(sFileName);
-  } catch (const std::length_error&) {
-    ThrowOutOfMemory(sFileName);
   }
 }
 

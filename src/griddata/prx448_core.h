@@ -11,6 +11,7 @@
 #include "griddata/colour_overflow.h"
 #include "griddata/colours.h"
 #include "griddata/interfaces.h"
+#include "griddata/rules.h"
 #include "griddata/string_grid.h"
 #include "griddata/verdict_store.h"
 
@@ -19,8 +20,6 @@ namespace griddata {
 inline constexpr const char* kInputFileName = "TestDataPRX448.txt";
 inline constexpr const char* kOutputFileName = "TmpPRX448SavedFile.txt";
 inline constexpr int32_t kLoadedColCount = 7;
-// The list rule's accepted values, compared in this order.
-inline constexpr std::string_view kAcceptedValues[] = {"MA", "CA", "NY"};
 
 class Tprx448Core {
  public:
@@ -62,6 +61,15 @@ class Tprx448Core {
   void StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32_t iRow, bool boTrimFields);
 
   void LoadFileToStringGrid(const std::string& sFileName);
+  // The Load command's work: LoadFileToStringGrid, AutoSizeColumns, then
+  // CheckDataLength and CheckDataInList with the rule settings, with the same
+  // texts, widths, colours, repaints and errors, in that order; but the
+  // widths are measured and the verdicts taken while the rows are filled, in
+  // one pass, on the load's threads.
+  void LoadSizeAndCheck(const std::string& sFileName);
+  // Threads of the load's filling pass; at least 1.
+  void SetLoadThreads(int threads) { loadThreads_ = threads < 1 ? 1 : threads; }
+  int LoadThreads() const { return loadThreads_; }
   void SaveStringGrid(const std::string& sFileName);
 
   StringGrid sgData{3, 10};
@@ -74,6 +82,10 @@ class Tprx448Core {
  private:
   // The good colours for a passing cell, the bad ones otherwise.
   void SetVerdict(uint8_t bCol, int32_t iRow, bool good);
+  // The fill of a load of the file's bytes, told to `observer` (may be null)
+  // row by row; fails as a load fails, with the grid untouched.
+  StringGrid::PreparedFill PrepareLoad(const std::string& sFileName, ByteBuffer&& bytes,
+                                       StringGrid::FillObserver* observer);
   static bool InTables(int32_t col, int32_t row) {
     return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;
   }
@@ -83,6 +95,8 @@ class Tprx448Core {
   ColourOverflow overflowColours_;
   VerdictStore verdicts_{sgData};
   IMessages* messages_ = nullptr;
+  int loadThreads_ = DefaultLoadThreads();
+  static int DefaultLoadThreads();
 };
 
 }  // namespace griddata

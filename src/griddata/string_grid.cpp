@@ -6,28 +6,14 @@
 
 #include "griddata/file_format.h"
 #include "griddata/grid_error.h"
+#include "griddata/width_meter.h"
 
 namespace griddata {
 
-const char StringGrid::kWideRowTag = 0;
-
-namespace {
-
-// A stored text ends before its first NUL byte.
 std::string_view CutAtNul(std::string_view text) {
   const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
   return nul ? text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data())) : text;
 }
-
-bool IsPrintableAscii(std::string_view text) {
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b > 126) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 StringGrid::StringGrid(int32_t colCount, int32_t rowCount) { Resize(colCount, rowCount); }
 
@@ -41,7 +27,7 @@ std::string_view StringGrid::TextAt(int32_t col, int32_t row) const {
   if (ref.length == kEdited) return editedTexts_.find(EditedKey(col, row))->second;
   // An empty text may have no bytes behind its row at all.
   if (ref.length == kUnwritten || ref.length == 0) return {};
-  return std::string_view(rowBase_[static_cast<size_t>(row)] + ref.start, ref.length);
+  return std::string_view(RowBase(row) + ref.start, ref.length);
 }
 
 bool StringGrid::WrittenAt(int32_t col, int32_t row) const {
@@ -121,6 +107,25 @@ void StringGrid::DropEditedText(int32_t col, int32_t row) {
   if (Ref(col, row).length == kEdited) editedTexts_.erase(EditedKey(col, row));
 }
 
+void StringGrid::RewriteUnchanged(int32_t col, int32_t row) {
+  if (view_ == nullptr || !WrittenAt(col, row)) return;
+  if (view_->EditorIsOpenOn(col, row)) view_->ReloadEditor();
+  view_->RepaintCell(col, row);
+}
+
+void StringGrid::SetRowBase(int32_t row, const char* base) {
+  uint32_t& at = rowAt_[static_cast<size_t>(row)];
+  const bool wasOwn = at == kOwnRow;
+  if (base == nullptr || (fileBase_ != nullptr && base >= fileBase_ && base - fileBase_ <= kMaxFileOffset &&
+                          base < fileBase_ + arena_.AdoptedSize())) {
+    at = base == nullptr ? 0 : static_cast<uint32_t>(base - fileBase_);
+    if (wasOwn) ownRowBase_.erase(row);
+  } else {
+    at = kOwnRow;
+    ownRowBase_[row] = base;
+  }
+}
+
 void StringGrid::RepaintRows(int32_t col, int32_t first, int32_t last) {
   if (view_ == nullptr) return;
   for (int32_t row = first; row <= last; ++row) {
@@ -144,7 +149,8 @@ void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& text
       Ref(c, row) = CellRef{0, kUnwritten};
     }
     wideRows_[row] = std::move(wide);
-    rowBase_[static_cast<size_t>(row)] = &kWideRowTag;
+    if (rowAt_[static_cast<size_t>(row)] == kOwnRow) ownRowBase_.erase(row);
+    rowAt_[static_cast<size_t>(row)] = kWideRow;
     return;
   }
   char* base = arena.Allocate(total);
@@ -157,7 +163,7 @@ void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& text
     offset += texts[c].size();
   }
   const bool wasWide = IsRowWide(row);
-  rowBase_[static_cast<size_t>(row)] = base;
+  SetRowBase(row, total == 0 ? nullptr : base);
   if (wasWide) wideRows_.erase(row);
 }
 
@@ -171,14 +177,14 @@ std::vector<std::string> StringGrid::Rows(int32_t row) const {
 
 void StringGrid::Reserve(int32_t rows, int32_t cols) {
   cells_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-  rowBase_.reserve(static_cast<size_t>(rows));
+  rowAt_.reserve(static_cast<size_t>(rows));
 }
 
 void StringGrid::Resize(int32_t cols, int32_t rows) {
   const CellRef unwritten{0, kUnwritten};
   const size_t need = static_cast<size_t>(rows) * static_cast<size_t>(cols);
   // Whatever may fail for want of memory comes first, while nothing has changed.
-  rowBase_.reserve(static_cast<size_t>(rows));
+  rowAt_.reserve(static_cast<size_t>(rows));
   colWidths_.reserve(static_cast<size_t>(cols));
   if (cols == colCount_) {
     cells_.resize(need, unwritten);
@@ -192,8 +198,9 @@ void StringGrid::Resize(int32_t cols, int32_t rows) {
     RelayOutCells(cols, rows);
     for (auto& [r, wide] : wideRows_) wide.resize(static_cast<size_t>(cols));
   }
-  rowBase_.resize(static_cast<size_t>(rows), nullptr);
+  rowAt_.resize(static_cast<size_t>(rows), 0);
   std::erase_if(wideRows_, [rows](const auto& entry) { return entry.first >= rows; });
+  std::erase_if(ownRowBase_, [rows](const auto& entry) { return entry.first >= rows; });
   std::erase_if(editedTexts_, [cols, rows](const auto& entry) {
     return static_cast<int64_t>(entry.first >> 32) >= rows || static_cast<int64_t>(entry.first & 0xFFFFFFFFu) >= cols;
   });
@@ -230,9 +237,11 @@ void StringGrid::Clear() {
   rememberedCols_ = colCount_;
   rememberedRows_ = rowCount_;
   wideRows_.clear();
+  ownRowBase_.clear();
   editedTexts_.clear();
   Resize(0, 0);
   arena_.Clear();
+  fileBase_ = nullptr;
 }
 
 void StringGrid::SetRowCount(int32_t n) {
@@ -268,41 +277,20 @@ int32_t StringGrid::ColWidths(int32_t col) const {
 }
 
 void StringGrid::AutoSizeColumns() {
-  std::array<int32_t, 128> advances{};
-  const bool asciiFast = measure_ != nullptr && measure_->AsciiAdvances(advances);
-  int64_t widestAdvance = 0;
-  for (int32_t a : advances) widestAdvance = std::max<int64_t>(widestAdvance, a);
-  // Each distinct text that needs the slow measure is measured once.
-  std::unordered_map<std::string_view, int32_t> measured;
-
   // The widest text of every column, found in one pass over the rows: the
   // texts of a row lie side by side, so the rows are walked once, not once
   // per column. Measuring has no effect of its own, so the order does not
   // matter.
-  // In 64 bits: the advances of a long text add up past 32.
-  std::vector<int64_t> widestOf(static_cast<size_t>(colCount_), 0);
+  const WidthMeter meter(measure_, colCount_);
+  std::vector<WidthMeter::Part> parts(1, meter.NewPart());
   for (int32_t r = 0; r < rowCount_ && measure_ != nullptr; ++r) {
     TickProgress(r);
-    for (int32_t c = 0; c < colCount_; ++c) {
-      const std::string_view text = TextAt(c, r);
-      if (text.empty()) continue;
-      int64_t& widest = widestOf[static_cast<size_t>(c)];
-      int64_t width;
-      if (asciiFast && IsPrintableAscii(text)) {
-        // No text of this length can be wider than the widest so far: skip it.
-        if (((static_cast<int64_t>(text.size()) * widestAdvance + 32) >> 6) <= widest) continue;
-        int64_t sum = 0;
-        for (char ch : text) sum += advances[static_cast<unsigned char>(ch)];
-        width = (sum + 32) >> 6;
-      } else {
-        auto [it, inserted] = measured.try_emplace(text, 0);
-        if (inserted) it->second = measure_->TextWidth(text);
-        width = it->second;
-      }
-      widest = std::max(widest, width);
-    }
+    for (int32_t c = 0; c < colCount_; ++c) meter.Add(parts[0], c, TextAt(c, r));
   }
+  ApplyColumnWidths(meter.Finish(parts));
+}
 
+void StringGrid::ApplyColumnWidths(const std::vector<int64_t>& widestOf) {
   for (int32_t c = 0; c < colCount_; ++c) {
     const int64_t widest = widestOf[static_cast<size_t>(c)];
     const int32_t newWidth = widest <= 0 ? DefaultColWidth : static_cast<int32_t>(std::min<int64_t>(widest + 8, kMaxColWidth));
@@ -311,59 +299,6 @@ void StringGrid::AutoSizeColumns() {
       if (view_) view_->RepaintFromColumn(c);
     }
   }
-}
-
-void StringGrid::FillFromLines(ByteBuffer&& bytes) {
-  TextArena fresh;
-  const std::string_view all = fresh.Adopt(std::move(bytes));
-  LineCursor cursor(all);
-  LineFields fields;
-  std::vector<std::string_view> texts(static_cast<size_t>(colCount_));
-  std::vector<bool> written(static_cast<size_t>(colCount_));
-  std::string_view line;
-  int32_t row = 0;
-  for (; row < rowCount_ && cursor.Next(line); ++row) {
-    TickProgress(row);
-    const int32_t count = std::min<int32_t>(SplitFields(line, true, fields), colCount_);
-    bool keepsText = false;
-    for (int32_t c = count; c < colCount_ && !keepsText; ++c) keepsText = !TextAt(c, row).empty();
-
-    if (!keepsText && line.size() <= kMaxRowSpan) {
-      // The usual case: the row's texts are the line's own bytes.
-      const bool wasWide = IsRowWide(row);
-      for (int32_t c = 0; c < colCount_; ++c) {
-        const bool was = WrittenAt(c, row);
-        DropEditedText(c, row);
-        CellRef& ref = Ref(c, row);
-        if (c < count && (was || !fields[static_cast<size_t>(c)].empty())) {
-          const std::string_view text = CutAtNul(fields[static_cast<size_t>(c)]);
-          ref = CellRef{static_cast<uint16_t>(text.data() - line.data()), static_cast<uint16_t>(text.size())};
-        } else {
-          ref = was ? CellRef{0, 0} : CellRef{0, kUnwritten};
-        }
-      }
-      if (wasWide) wideRows_.erase(row);
-      rowBase_[static_cast<size_t>(row)] = line.data();
-      continue;
-    }
-    ReadRow(row, texts, written);
-    for (int32_t c = 0; c < count; ++c) {
-      const auto i = static_cast<size_t>(c);
-      texts[i] = CutAtNul(fields[i]);
-      written[i] = written[i] || !fields[i].empty();
-    }
-    StoreRow(row, texts, written, fresh);
-  }
-  // Rows past the text's end must not keep pointing into the old storage.
-  for (; row < rowCount_; ++row) {
-    if (IsRowWide(row)) continue;
-    ReadRow(row, texts, written);
-    const bool hasText = std::any_of(texts.begin(), texts.end(), [](std::string_view t) { return !t.empty(); });
-    if (hasText) StoreRow(row, texts, written, fresh);
-    else rowBase_[static_cast<size_t>(row)] = nullptr;
-  }
-  arena_ = std::move(fresh);
-  if (view_) view_->RepaintAll();
 }
 
 }  // namespace griddata

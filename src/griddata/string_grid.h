@@ -4,15 +4,17 @@
 // column widths and the repaint requests a view relies on.
 //
 // Storage is built for files of millions of lines: a row's texts live side by
-// side in a TextArena (for a loaded row, right in the file's own bytes) and a
-// cell is a 4-byte reference into its row. A row whose texts do not fit those
-// references is held as separate strings instead. A text written after the
-// load goes to a store of edited texts, one string per cell that is reused by
-// the next write, so that typing into a long row never copies the row and the
-// memory of an edited cell is its text's, however often it is rewritten.
+// side in a TextArena (for a loaded row, right in the file's own bytes, found
+// by a 4-byte offset) and a cell is a 4-byte reference into its row. A row
+// whose texts do not fit those references is held as separate strings
+// instead. A text written after the load goes to a store of edited texts, one
+// string per cell that is reused by the next write, so that typing into a
+// long row never copies the row and the memory of an edited cell is its
+// text's, however often it is rewritten.
 
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,9 +22,13 @@
 
 #include "griddata/huge_page_allocator.h"
 #include "griddata/interfaces.h"
+#include "griddata/line_chunks.h"
 #include "griddata/text_arena.h"
 
 namespace griddata {
+
+// A stored text ends before its first NUL byte.
+std::string_view CutAtNul(std::string_view text);
 
 class StringGrid {
  public:
@@ -39,10 +45,14 @@ class StringGrid {
   void SetView(IGridView* view) { view_ = view; }
   void SetTextMeasure(ITextMeasure* measure) { measure_ = measure; }
   void SetProgress(IProgress* progress) { progress_ = progress; }
-  // For passes over many rows: tells the progress sink once every 65,536 rows.
-  void TickProgress(int64_t row) const {
-    if (progress_ != nullptr && (row & 0xFFFF) == 0xFFFF) progress_->StillBusy();
+  // For passes over many rows: tells the progress sink once every 65,536
+  // rows, as row `row` of `rowCount` (0: not known yet), by default of this
+  // grid's rows.
+  void TickProgress(int64_t row, int64_t rowCount) const {
+    if (progress_ != nullptr && (row & 0xFFFF) == 0xFFFF) progress_->StillBusy(row, rowCount);
   }
+  void TickProgress(int64_t row) const { TickProgress(row, rowCount_); }
+  ITextMeasure* TextMeasure() const { return measure_; }
 
   int32_t RowCount() const { return rowCount_; }
   int32_t ColCount() const { return colCount_; }
@@ -72,13 +82,40 @@ class StringGrid {
   // Fails with the out-of-range error (as row 0) outside the columns.
   int32_t ColWidths(int32_t col) const;
   void AutoSizeColumns();
+  // The tail of AutoSizeColumns: each column's width from the widest of its
+  // texts (DefaultColWidth for none), with the repaints of the columns that
+  // change.
+  void ApplyColumnWidths(const std::vector<int64_t>& widestOf);
 
-  // Writes line i of `bytes` into row i, for every line, as splitting each
-  // line with trimming and writing its fields would. The caller has made the
-  // grid as long as the text has lines and wide enough for every line's
-  // fields. The grid keeps the bytes, so loaded texts are not copied; it asks
-  // for one repaint of the whole grid in place of one per cell.
-  void FillFromLines(ByteBuffer&& bytes);
+  // The effects of writing a cell's own text back into it: none for an
+  // unwritten cell; otherwise the open editor on it is reloaded and the cell
+  // repainted. The position must be inside the grid.
+  void RewriteUnchanged(int32_t col, int32_t row);
+
+  // Told of each row that a load's filling pass fills: its texts as the fill
+  // leaves them, one per column, on whichever thread fills the row (`worker`
+  // 0 is the calling thread). The texts live until InstallFill.
+  class FillObserver {
+   public:
+    virtual ~FillObserver() = default;
+    // Once, on the calling thread, before any row is filled.
+    virtual void RowCountKnown(int32_t rows) = 0;
+    virtual void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts) = 0;
+  };
+  struct PreparedFill;
+  // The count check, the resize and the fill of a load, worked out on
+  // `threads` threads without changing the grid: the same as checking every
+  // line's field count, then SetRowCount(lines), SetColCount(cols) and
+  // FillFromLines. `chunks` cut the text that `text` holds, and are at least
+  // one line. Fails with the out-of-range error, Col = cols and Row = the
+  // first line with more fields, and the grid untouched.
+  PreparedFill PrepareFill(TextArena&& text, const std::vector<LineChunk>& chunks, int32_t cols, int threads,
+                           FillObserver* observer) const;
+  // Makes a prepared fill the grid's content, with the repaints that the
+  // count changes and the fill ask for. The view's RepaintAll is told the
+  // final counts.
+  void InstallFill(PreparedFill&& fill);
+
 
  private:
   struct CellRef {
@@ -100,7 +137,18 @@ class StringGrid {
   bool WrittenAt(int32_t col, int32_t row) const;
   // The row's texts and written flags, one per column.
   void ReadRow(int32_t row, std::vector<std::string_view>& texts, std::vector<bool>& written) const;
-  bool IsRowWide(int32_t row) const { return rowBase_[static_cast<size_t>(row)] == &kWideRowTag; }
+  bool IsRowWide(int32_t row) const { return rowAt_[static_cast<size_t>(row)] == kWideRow; }
+  // Where a row's texts start. A loaded row's start is kept as a 32-bit
+  // offset into the file's bytes; other rows are tagged.
+  static constexpr uint32_t kWideRow = 0xFFFFFFFF;  // texts in wideRows_
+  static constexpr uint32_t kOwnRow = 0xFFFFFFFE;   // texts at ownRowBase_[row]
+  static constexpr uint32_t kMaxFileOffset = 0xFFFFFFFD;
+  const char* RowBase(int32_t row) const {
+    const uint32_t at = rowAt_[static_cast<size_t>(row)];
+    return at == kOwnRow ? ownRowBase_.at(row) : fileBase_ + at;
+  }
+  // Any base; a null base is for a row without text bytes.
+  void SetRowBase(int32_t row, const char* base);
   CellRef& Ref(int32_t col, int32_t row) {
     return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) + static_cast<size_t>(col)];
   }
@@ -125,8 +173,6 @@ class StringGrid {
     return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
   }
 
-  static const char kWideRowTag;
-
   IGridView* view_ = nullptr;
   ITextMeasure* measure_ = nullptr;
   IProgress* progress_ = nullptr;
@@ -135,12 +181,32 @@ class StringGrid {
   bool sizeRemembered_ = false;
   int32_t rememberedCols_ = 0;
   int32_t rememberedRows_ = 0;
-  std::vector<const char*, HugePageAllocator<const char*>> rowBase_;
+  std::vector<uint32_t, HugePageAllocator<uint32_t>> rowAt_;
+  std::unordered_map<int32_t, const char*> ownRowBase_;
+  const char* fileBase_ = nullptr;  // the loaded file's bytes, in arena_
   std::vector<CellRef, HugePageAllocator<CellRef>> cells_;
   std::unordered_map<int32_t, WideRow> wideRows_;
   std::unordered_map<uint64_t, std::string> editedTexts_;
   std::vector<int32_t> colWidths_;
   TextArena arena_;
+};
+
+struct StringGrid::PreparedFill {
+  // A row that is not the plain fields of its line (a line too long for the
+  // cell references, or a row keeping texts the line does not reach): its
+  // texts, stored by InstallFill.
+  struct OwnRow {
+    int32_t row;
+    std::vector<std::string> texts;
+    std::vector<bool> written;
+  };
+  int32_t cols = 0;
+  int32_t rows = 0;
+  TextArena text;
+  const char* fileBase = nullptr;
+  std::vector<uint32_t, HugePageAllocator<uint32_t>> rowAt;
+  std::vector<CellRef, HugePageAllocator<CellRef>> cells;
+  std::vector<OwnRow> ownRows;
 };
 
 }  // namespace griddata

@@ -19,6 +19,8 @@ class TextArena {
   // Takes over a buffer; returns where its bytes now live.
   std::string_view Adopt(ByteBuffer&& bytes);
   void Clear();
+  // Bytes of the buffer taken over last, 0 when none.
+  size_t AdoptedSize() const { return adopted_.empty() ? 0 : adopted_.back()->size(); }
   // Bytes held, for the memory figures of the benchmark.
   size_t BytesHeld() const { return held_; }
 

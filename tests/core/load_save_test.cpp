@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/fakes.h"
+#include "core/grid_snapshot.h"
 #include "griddata/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
@@ -77,36 +78,6 @@ mode_t ModeOf(const std::string& path) {
   struct stat st{};
   ::stat(path.c_str(), &st);
   return st.st_mode & 07777;
-}
-
-// Everything a failed load must leave as it was.
-struct GridSnapshot {
-  int32_t rows = 0, cols = 0;
-  std::vector<std::string> texts;
-  std::vector<bool> written;
-  std::vector<TGraphicsColor> colours;
-  bool operator==(const GridSnapshot&) const = default;
-};
-
-GridSnapshot Snapshot(const Tprx448Core& core) {
-  GridSnapshot s;
-  s.rows = core.sgData.RowCount();
-  s.cols = core.sgData.ColCount();
-  for (int32_t r = 0; r < s.rows; ++r) {
-    for (int32_t c = 0; c < s.cols; ++c) {
-      s.texts.push_back(core.sgData.Cells(c, r));
-      s.written.push_back(core.sgData.IsWritten(c, r));
-      s.colours.push_back(core.CellFg(c, r));
-      s.colours.push_back(core.CellBg(c, r));
-    }
-  }
-  for (int32_t c = 0; c <= kGridMaxXIndex; ++c) {
-    for (int32_t r = 0; r <= kGridMaxYIndex; ++r) {
-      s.colours.push_back(core.clFgG[c][r]);
-      s.colours.push_back(core.clBgG[c][r]);
-    }
-  }
-  return s;
 }
 
 // Runs `body` in a forked child and returns its exit code (or 128 + signal).
@@ -372,31 +343,37 @@ TEST_F(Files, FileTooBigForMemoryLeavesTheGridAsItWas) {
   }
   ASSERT_EQ(::truncate(Path("huge.txt").c_str(), off_t{1} << 30), 0);  // 1 GiB to read in
 
-  for (const std::string name : {"lines.txt", "huge.txt"}) {
-    SCOPED_TRACE(name);
-    const int code = InChild([&] {
-      rlimit limit{};
-      ::getrlimit(RLIMIT_AS, &limit);
-      const rlim_t unlimited = limit.rlim_cur;
-      limit.rlim_cur = AddressSpaceInUse() + (64u << 20);
-      if (::setrlimit(RLIMIT_AS, &limit) != 0) return kChildDropFailed;
-      try {
-        core.LoadFileToStringGrid(Path(name));
-        return 1;
-      } catch (const GridError& e) {
-        if (std::string(e.what()) != "Not enough memory to load file \"" + Path(name) + "\"") return 2;
-      }
-      if (!(Snapshot(core) == before)) return 3;
-      // With the memory back, the same grid takes the file.
-      limit.rlim_cur = unlimited;
-      if (::setrlimit(RLIMIT_AS, &limit) != 0) return kChildDropFailed;
-      if (name == "lines.txt") {
-        core.LoadFileToStringGrid(Path(name));
-        if (core.sgData.RowCount() != 4'000'000 || core.sgData.Cells(0, 3'999'999) != "a") return 4;
-      }
-      return 0;
-    });
-    EXPECT_EQ(code, 0) << "1: loaded, 2: wrong message, 3: grid changed, 4: no load afterwards, 90: no limit";
+  // The file alone, and the Load command's single pass.
+  const std::vector<void (Tprx448Core::*)(const std::string&)> loads = {&Tprx448Core::LoadFileToStringGrid,
+                                                                          &Tprx448Core::LoadSizeAndCheck};
+  for (const auto load : loads) {
+    for (const std::string name : {"lines.txt", "huge.txt"}) {
+      SCOPED_TRACE(name);
+      SCOPED_TRACE(load == loads[0] ? "LoadFileToStringGrid" : "LoadSizeAndCheck");
+      const int code = InChild([&] {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = AddressSpaceInUse() + (64u << 20);
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return kChildDropFailed;
+        try {
+          (core.*load)(Path(name));
+          return 1;
+        } catch (const GridError& e) {
+          if (std::string(e.what()) != "Not enough memory to load file \"" + Path(name) + "\"") return 2;
+        }
+        if (!(Snapshot(core) == before)) return 3;
+        // With the memory back, the same grid takes the file.
+        limit.rlim_cur = unlimited;
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return kChildDropFailed;
+        if (name == "lines.txt") {
+          core.LoadFileToStringGrid(Path(name));
+          if (core.sgData.RowCount() != 4'000'000 || core.sgData.Cells(0, 3'999'999) != "a") return 4;
+        }
+        return 0;
+      });
+      EXPECT_EQ(code, 0) << "1: loaded, 2: wrong message, 3: grid changed, 4: no load afterwards, 90: no limit";
+    }
   }
 }
 

@@ -258,7 +258,11 @@ TEST(StringGridStore, WritesCountsAndLoadsAgreeWithAPlainTable) {
             if (cell || !fields[static_cast<size_t>(c)].empty()) cell = std::string(fields[static_cast<size_t>(c)]);
           }
         }
-        grid.FillFromLines(griddata::ByteBuffer(bytes.begin(), bytes.end()));
+        // The load's fill, cut in pieces for two threads.
+        griddata::TextArena text;
+        const std::string_view all = text.Adopt(griddata::ByteBuffer(bytes.begin(), bytes.end()));
+        const std::vector<griddata::LineChunk> chunks = griddata::CutAtLineStarts(all, 3, 2);
+        grid.InstallFill(grid.PrepareFill(std::move(text), chunks, cols, 2, nullptr));
       }
       ASSERT_EQ(grid.RowCount(), static_cast<int32_t>(model.size()));
       ASSERT_EQ(grid.ColCount(), static_cast<int32_t>(model[0].size()));

@@ -68,6 +68,43 @@ TEST(BusyIndicator, LongCommandShowsProgressAfterItsDelayAndStaysPainted) {
   EXPECT_FALSE(DialogShown(window));
 }
 
+TEST(BusyIndicator, ProgressTextCountsRowsOnceTheirNumberIsKnown) {
+  struct Case {
+    int64_t row, rowCount;
+    const char* text;
+  };
+  const Case cases[] = {
+      {4199999, 10000000, "Loading TestDataPRX448.txt: row 4,199,999 of 10,000,000"},
+      {0, 1, "Loading TestDataPRX448.txt: row 0 of 1"},
+      {999, 1000, "Loading TestDataPRX448.txt: row 999 of 1,000"},
+      {5000, 1000, "Loading TestDataPRX448.txt: row 1,000 of 1,000"},  // never past the end
+      {2147483646, 2147483647, "Loading TestDataPRX448.txt: row 2,147,483,646 of 2,147,483,647"},
+      {65535, 0, "Loading TestDataPRX448.txt ..."},  // the number of rows not known yet
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BusyIndicator::ProgressText("Loading TestDataPRX448.txt", c.row, c.rowCount).toStdString(), c.text);
+  }
+}
+
+TEST(BusyIndicator, DialogShowsTheRowReachedOnADeterminateBar) {
+  QWidget window;
+  window.show();
+  griddata::StringGrid grid(1, 1);
+  const BusyIndicator busy(&window, grid, "Saving TmpPRX448SavedFile.txt");
+  QElapsedTimer clock;
+  clock.start();
+  int64_t row = 0;
+  while (clock.elapsed() < BusyIndicator::kDialogDelayMs + 2 * BusyIndicator::kRepaintEveryMs) {
+    grid.TickProgress(row++ | 0xFFFF, 10000000);
+  }
+  const QList<QProgressDialog*> dialogs = window.findChildren<QProgressDialog*>();
+  ASSERT_EQ(dialogs.size(), 1);
+  EXPECT_TRUE(dialogs[0]->labelText().startsWith("Saving TmpPRX448SavedFile.txt: row ")) << dialogs[0]->labelText().toStdString();
+  EXPECT_TRUE(dialogs[0]->labelText().endsWith(" of 10,000,000"));
+  EXPECT_EQ(dialogs[0]->maximum(), 10000000);
+  EXPECT_GT(dialogs[0]->value(), 0);
+}
+
 TEST(BusyIndicator, FinishRunningEndsItBeforeTheCommandDoes) {
   QWidget window;
   griddata::StringGrid grid(1, 1);

@@ -1,0 +1,25 @@
+#pragma once
+// The two validation rules as plain predicates on a cell text, shared by the
+// one-cell checks and the load's filling pass.
+
+#include <cstdint>
+#include <string_view>
+
+namespace griddata {
+
+// The list rule's accepted values, compared in this order.
+inline constexpr std::string_view kAcceptedValues[] = {"MA", "CA", "NY"};
+
+// The length rule: at most bLen bytes.
+inline bool PassesLengthRule(std::string_view text, uint8_t bLen) { return text.size() <= bLen; }
+
+// The list rule: exactly one of the accepted values, compared with each.
+inline bool PassesListRule(std::string_view text) {
+  bool good = false;
+  for (std::string_view accepted : kAcceptedValues) {
+    if (text == accepted) good = true;
+  }
+  return good;
+}
+
+}  // namespace griddata
