@@ -28,8 +28,13 @@ void BusyIndicator::Finish() {
   if (running != this) return;
   running = nullptr;
   grid_.SetProgress(nullptr);
-  dialog_.reset();
-  bar_ = nullptr;
+  if (dialog_ != nullptr) {
+    dialog_.reset();
+    bar_ = nullptr;
+    // The dialog had taken the activation; without a window manager to hand
+    // it back, the keyboard would stay with no window.
+    if (window_ != nullptr) window_->activateWindow();
+  }
   QApplication::restoreOverrideCursor();
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QTest>
 #include <QWidget>
 
 #include "busyindicator.h"
@@ -66,6 +67,8 @@ TEST(BusyIndicator, LongCommandShowsProgressAfterItsDelayAndStaysPainted) {
     EXPECT_GT(window.paints, 0);
   }
   EXPECT_FALSE(DialogShown(window));
+  // The keyboard goes back to the window the dialog had taken it from.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 TEST(BusyIndicator, ProgressTextCountsRowsOnceTheirNumberIsKnown) {
