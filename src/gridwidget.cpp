@@ -1,12 +1,10 @@
 #include "gridwidget.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -30,31 +28,10 @@ const QColor kFocusFrameColour(0xFF, 0x00, 0x00);
 // frame alternates these two there.
 const QColor kDarkFillFrameColours[2] = {QColor(0, 0, 0), QColor(0xFF, 0xFF, 0xFF)};
 constexpr int kHorizontalStep = 20;
-// Clipboard format with the copied cells' own bytes. The plain text shows
-// each byte that is not valid UTF-8 as U+FFFD; a paste in the grid takes
-// these bytes instead, so a cut and a paste bring back the very cells.
-const QString kCellBytesFormat = QStringLiteral("application/x-prx448-cell-bytes");
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The cells a cut or a paste changed, as runs of neighbouring cells of one
-// row: a paste of many lines reports one entry a line, not one a cell.
-class ChangedRuns {
- public:
-  void Add(int col, int row) {
-    if (!runs_.isEmpty() && runs_.back().top() == row && runs_.back().right() + 1 == col) {
-      runs_.back().setRight(col);
-    } else {
-      runs_.append(QRect(col, row, 1, 1));
-    }
-  }
-  const QList<QRect>& Runs() const { return runs_; }
-
- private:
-  QList<QRect> runs_;
-};
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
 
@@ -659,67 +636,6 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   QAbstractScrollArea::keyPressEvent(event);
 }
 
-void GridWidget::mousePressEvent(QMouseEvent* event) {
-  clickOpensEdit_ = false;
-  const bool closedByThisClick = clickClosedEdit_;
-  clickClosedEdit_ = false;
-  int col = 0;
-  int row = 0;
-  if (event->button() != Qt::LeftButton || !CellAt(event->position().toPoint(), col, row)) {
-    QAbstractScrollArea::mousePressEvent(event);
-    return;
-  }
-  if (editing_) {
-    CloseEdit(Move::None, true);
-    MoveCurrent(col, row, false);
-    return;
-  }
-  if (closedByThisClick) {
-    MoveCurrent(col, row, false);
-    return;
-  }
-  if (event->modifiers() & Qt::ShiftModifier) {
-    MoveCurrent(col, row, true);
-    return;
-  }
-  clickOpensEdit_ = col == curCol_ && row == curRow_;
-  MoveCurrent(col, row, false);
-  dragging_ = true;
-}
-
-void GridWidget::mouseMoveEvent(QMouseEvent* event) {
-  int col = 0;
-  int row = 0;
-  if (!dragging_ || !(event->buttons() & Qt::LeftButton) || editing_ ||
-      !CellAt(event->position().toPoint(), col, row)) {
-    QAbstractScrollArea::mouseMoveEvent(event);
-    return;
-  }
-  if (col != curCol_ || row != curRow_) {
-    clickOpensEdit_ = false;
-    MoveCurrent(col, row, true);
-  }
-}
-
-void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
-  dragging_ = false;
-  int col = 0;
-  int row = 0;
-  const bool opens = clickOpensEdit_ && event->button() == Qt::LeftButton &&
-                     CellAt(event->position().toPoint(), col, row) && col == curCol_ && row == curRow_;
-  clickOpensEdit_ = false;
-  if (opens) {
-    OpenEdit();
-    return;
-  }
-  QAbstractScrollArea::mouseReleaseEvent(event);
-}
-
-// The second press of a fast double click comes as a double-click event. The
-// scroll area would drop it; taken as a press, it is the further click on the
-// now current cell that opens the editor.
-void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
-
 bool GridWidget::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     ShowCellToolTip(static_cast<QHelpEvent*>(event));
@@ -742,76 +658,4 @@ void GridWidget::ShowCellToolTip(QHelpEvent* event) {
 
 void GridWidget::JumpToBadCell(bool forward) {
   if (verdicts_ != nullptr && HasCells()) prx448::JumpToBadCell(*this, *verdicts_, forward);
-}
-
-// ---------------------------------------------------------------- clipboard
-
-void GridWidget::CopySelection() {
-  const QRect block = Selection();
-  std::string text;
-  for (int row = block.top(); row <= block.bottom(); ++row) {
-    for (int col = block.left(); col <= block.right(); ++col) {
-      if (col > block.left()) text += '\t';
-      text += grid_->CellText(col, row);
-    }
-    text += "\r\n";
-  }
-  auto* mime = new QMimeData;
-  mime->setText(FromUtf8(text));
-  mime->setData(kCellBytesFormat, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-  QGuiApplication::clipboard()->setMimeData(mime);
-}
-
-void GridWidget::CutSelection() {
-  CopySelection();
-  const QRect block = Selection();
-  emit cellsAboutToChangeByClipboard(block);
-  ChangedRuns changed;
-  for (int row = block.top(); row <= block.bottom(); ++row) {
-    for (int col = block.left(); col <= block.right(); ++col) {
-      if (!grid_->CellText(col, row).empty()) changed.Add(col, row);
-      grid_->SetCells(col, row, {});
-    }
-  }
-  // Every changed cell is written, so it has asked for its own repaint.
-  if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
-}
-
-void GridWidget::PasteClipboard() {
-  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-  const QByteArray bytes = mime != nullptr && mime->hasFormat(kCellBytesFormat)
-                               ? mime->data(kCellBytesFormat)
-                               : QGuiApplication::clipboard()->text().toUtf8();
-  const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
-  const QRect block = Selection();
-  const auto lines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
-  emit cellsAboutToChangeByClipboard(QRect(QPoint(block.left(), block.top()),
-                                           QPoint(grid_->ColCount() - 1, ClampToInt(block.top() + lines))));
-  ChangedRuns changed;
-  int row = block.top();
-  size_t pos = 0;
-  while (pos < text.size() && row < grid_->RowCount()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end;
-    if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
-
-    int col = block.left();
-    size_t start = 0;
-    while (col < grid_->ColCount()) {
-      size_t tab = line.find('\t', start);
-      const bool last = tab == std::string_view::npos;
-      if (last) tab = line.size();
-      const std::string before(grid_->CellText(col, row));
-      grid_->SetCells(col, row, line.substr(start, tab - start));
-      if (grid_->CellText(col, row) != before) changed.Add(col, row);
-      ++col;
-      if (last) break;
-      start = tab + 1;
-    }
-    ++row;
-  }
-  // Every changed cell is written, so it has asked for its own repaint.
-  if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
 }
