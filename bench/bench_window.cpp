@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "gridwidget.h"
-#include "prx448u1.h"
+#include "grid/gridwidget.h"
+#include "window/prx448u1.h"
 
 namespace {
 

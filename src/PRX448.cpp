@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QIcon>
 
-#include "prx448u1.h"
+#include "window/prx448u1.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "busyindicator.h"
+#include "window/busyindicator.h"
 #include "griddata/string_grid.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <memory>
 
-#include "prx448u1.h"
+#include "window/prx448u1.h"
 #include "window_support.h"
 
 namespace {

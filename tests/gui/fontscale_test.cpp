@@ -11,9 +11,9 @@
 #include <QTest>
 #include <memory>
 
-#include "fontscale.h"
-#include "gridwidget.h"
-#include "prx448u1.h"
+#include "window/fontscale.h"
+#include "grid/gridwidget.h"
+#include "window/prx448u1.h"
 
 namespace {
 

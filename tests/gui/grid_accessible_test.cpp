@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
-#include "gridaccessible.h"
+#include "grid/gridaccessible.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "gridwidget.h"
-#include "prx448u1.h"
+#include "grid/gridwidget.h"
+#include "window/prx448u1.h"
 #include "window_support.h"
 
 // Rows 0 to 5: column 1 MA, NY, CA, MA, TX, MA; column 2 holds ten letters in

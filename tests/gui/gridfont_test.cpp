@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "griddata/string_grid.h"
-#include "gridfont.h"
+#include "grid/gridfont.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "badcellmarks.h"
-#include "badcellnavigation.h"
+#include "grid/badcellmarks.h"
+#include "grid/badcellnavigation.h"
 #include "grid_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "errorreport.h"
-#include "prx448u1.h"
+#include "window/errorreport.h"
+#include "window/prx448u1.h"
 #include "window_support.h"
 
 namespace {

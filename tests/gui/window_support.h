@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "prx448u1.h"
+#include "window/prx448u1.h"
 
 // What a modal message box showed when it was found.
 struct SeenBox {

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "errorreport.h"
-#include "gridwidget.h"
-#include "messagebox.h"
-#include "prx448u1.h"
+#include "window/errorreport.h"
+#include "grid/gridwidget.h"
+#include "window/messagebox.h"
+#include "window/prx448u1.h"
 #include "window_support.h"
 
 namespace {

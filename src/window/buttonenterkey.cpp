@@ -1,4 +1,4 @@
-#include "buttonenterkey.h"
+#include "window/buttonenterkey.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

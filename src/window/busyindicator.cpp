@@ -1,4 +1,4 @@
-#include "busyindicator.h"
+#include "window/busyindicator.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,7 +3,7 @@
 
 #include <QMouseEvent>
 
-#include "gridwidget.h"
+#include "grid/gridwidget.h"
 
 void GridWidget::mousePressEvent(QMouseEvent* event) {
   clickOpensEdit_ = false;

@@ -1,4 +1,4 @@
-#include "singlelinevalidator.h"
+#include "grid/singlelinevalidator.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "gridwidget.h"
+#include "grid/gridwidget.h"
 
 namespace {
 

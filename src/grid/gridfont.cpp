@@ -1,4 +1,4 @@
-#include "gridfont.h"
+#include "grid/gridfont.h"
 
 #include <QFontMetricsF>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "fontscale.h"
+#include "window/fontscale.h"
 
 #include <QFont>
 #include <QFontMetricsF>

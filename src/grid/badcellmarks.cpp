@@ -1,4 +1,4 @@
-#include "badcellmarks.h"
+#include "grid/badcellmarks.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "badcellnavigation.h"
+#include "grid/badcellnavigation.h"
 
 #include <QApplication>
 
-#include "gridwidget.h"
+#include "grid/gridwidget.h"
 
 namespace prx448 {
 

@@ -1,4 +1,4 @@
-#include "blockoutline.h"
+#include "grid/blockoutline.h"
 
 #include <QPainter>
 #include <array>

@@ -1,4 +1,4 @@
-#include "gridaccessible.h"
+#include "grid/gridaccessible.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "griddata/colours.h"
-#include "gridwidget.h"
+#include "grid/gridwidget.h"
 
 namespace prx448 {
 

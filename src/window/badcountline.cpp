@@ -1,4 +1,4 @@
-#include "badcountline.h"
+#include "window/badcountline.h"
 
 #include "griddata/verdict_texts.h"
 

@@ -1,4 +1,4 @@
-#include "errorreport.h"
+#include "window/errorreport.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "messagebox.h"
+#include "window/messagebox.h"
 
 namespace prx448 {
 

@@ -1,7 +1,7 @@
-#include "gridundo.h"
+#include "grid/gridundo.h"
 
-#include "errorreport.h"
-#include "gridwidget.h"
+#include "window/errorreport.h"
+#include "grid/gridwidget.h"
 
 GridUndo::GridUndo(GridWidget* widget) : QObject(widget), widget_(widget) {
   connect(widget, &GridWidget::editOpened, this, &GridUndo::EditOpened);

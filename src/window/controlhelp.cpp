@@ -1,4 +1,4 @@
-#include "controlhelp.h"
+#include "window/controlhelp.h"
 
 #include <QDir>
 #include <QEvent>

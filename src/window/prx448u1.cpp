@@ -1,4 +1,4 @@
-#include "prx448u1.h"
+#include "window/prx448u1.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,18 +8,18 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "badcellmarks.h"
-#include "badcellnavigation.h"
-#include "badcountline.h"
-#include "busyindicator.h"
-#include "buttonenterkey.h"
-#include "controlhelp.h"
-#include "errorreport.h"
-#include "fontscale.h"
-#include "gridaccessible.h"
+#include "grid/badcellmarks.h"
+#include "grid/badcellnavigation.h"
+#include "window/badcountline.h"
+#include "window/busyindicator.h"
+#include "window/buttonenterkey.h"
+#include "window/controlhelp.h"
+#include "window/errorreport.h"
+#include "window/fontscale.h"
+#include "grid/gridaccessible.h"
 #include "griddata/verdict_texts.h"
-#include "gridundo.h"
-#include "messagebox.h"
+#include "grid/gridundo.h"
+#include "window/messagebox.h"
 #include "ui_prx448u1.h"
 
 Tprx448f1* prx448f1 = nullptr;

@@ -1,4 +1,4 @@
-#include "gridwidget.h"
+#include "grid/gridwidget.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "blockoutline.h"
-#include "editortext.h"
-#include "badcellnavigation.h"
-#include "gridfont.h"
-#include "singlelinevalidator.h"
+#include "grid/blockoutline.h"
+#include "grid/editortext.h"
+#include "grid/badcellnavigation.h"
+#include "grid/gridfont.h"
+#include "grid/singlelinevalidator.h"
 
 namespace {
 
