@@ -21,6 +21,7 @@
 #include "griddata/verdict_texts.h"
 #include "grid/gridundo.h"
 #include "window/messagebox.h"
+#include "window/minimumsize.h"
 #include "ui_prx448u1.h"
 
 Tprx448f1* prx448f1 = nullptr;
@@ -74,6 +75,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   SetMessages(this);
   FormCreate();
+  setMinimumSize(MinimumWindowSize(*this, *grid));
   RefreshCurrentCellLine();
 }
 
