@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <string>
 #include <vector>
@@ -341,10 +342,28 @@ void GridWidget::PaintCell(QPainter& p, int col, int row, const QRect& rect) {
   // The handler's fill, which the focus frame has to stand out from.
   if (state & gdFocused) currentCellFill_ = p.brush().color();
 
-  // Grid lines along the last pixel row, then the last pixel column.
-  p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGridLineColour);
-  p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), kGridLineColour);
+  PaintGridLines(p, rect);
   p.restore();
+}
+
+void GridWidget::PaintGridLines(QPainter& p, const QRect& rect) {
+  // Along the cell's last device pixel row, then its last device pixel
+  // column: one device pixel wide at any device pixel ratio. A line one
+  // logical pixel wide would cover one or two device pixels by turns at a
+  // ratio such as 1.5. The painter's device transform (the ratio's scale and
+  // the viewport's place in the window) says where the device pixels lie; an
+  // edge is where the fill of the next cell starts, its rounded device edge.
+  const QTransform& device = p.deviceTransform();
+  const qreal sx = device.m11();
+  const qreal sy = device.m22();
+  if (sx <= 0 || sy <= 0) return;
+  const auto lastPixel = [](qreal edge, qreal scale, qreal shift) {
+    return (std::round(edge * scale + shift) - 1 - shift) / scale;
+  };
+  const qreal bottom = lastPixel(rect.top() + rect.height(), sy, device.dy());
+  const qreal right = lastPixel(rect.left() + rect.width(), sx, device.dx());
+  p.fillRect(QRectF(rect.left(), bottom, rect.width(), 1 / sy), kGridLineColour);
+  p.fillRect(QRectF(right, rect.top(), 1 / sx, rect.height()), kGridLineColour);
 }
 
 void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {

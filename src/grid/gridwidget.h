@@ -139,6 +139,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   int PageRows() const;
   bool HasCells() const;
   void PaintCell(QPainter& p, int col, int row, const QRect& rect);
+  void PaintGridLines(QPainter& p, const QRect& rect);
   void PaintFocusFrame(QPainter& p, const QRect& rect);
   static bool BlockIsMultiCell(const QRect& block);
   // A block's pixel rectangle in viewport coordinates.

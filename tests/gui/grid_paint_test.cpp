@@ -186,3 +186,43 @@ TEST_F(GridPaint, RowHeightIsTheFontLineHeightPlusSeven) {
   EXPECT_EQ(grid->CellRect(0, 1).top() - grid->CellRect(0, 0).top(), grid->RowHeight());
   EXPECT_EQ(grid->CellRect(0, 0).width(), 128);
 }
+
+namespace {
+
+// The lengths of the runs of silver pixels along a line of an image.
+std::vector<int> SilverRuns(const QImage& img, QPoint from, QPoint step) {
+  std::vector<int> runs;
+  int run = 0;
+  for (QPoint at = from; img.rect().contains(at); at += step) {
+    if (img.pixel(at) == kSilver) {
+      ++run;
+    } else if (run > 0) {
+      runs.push_back(run);
+      run = 0;
+    }
+  }
+  return runs;
+}
+
+TEST_F(GridFixture, GridLinesAreOneDevicePixelAtAnyRatio) {
+  Load(kSixLines);
+  for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+    QImage img(grid->viewport()->size() * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::black);
+    grid->viewport()->render(&img);
+    // Down column 0 just right of its left edge, off the texts; along row 3
+    // through its middle, whose column 2 cell is empty.
+    const QRect cell0 = grid->CellRect(0, 0);
+    const int x = qRound((cell0.left() + cell0.width() - 6) * ratio);
+    const std::vector<int> down = SilverRuns(img, QPoint(x, 0), QPoint(0, 1));
+    const QRect row3 = grid->CellRect(0, 3);
+    const std::vector<int> across = SilverRuns(img, QPoint(0, qRound((row3.top() + 5) * ratio)), QPoint(1, 0));
+    ASSERT_GE(down.size(), 6u) << ratio;
+    ASSERT_GE(across.size(), 3u) << ratio;
+    for (int run : down) EXPECT_EQ(run, 1) << "a horizontal line at ratio " << ratio;
+    for (int run : across) EXPECT_EQ(run, 1) << "a vertical line at ratio " << ratio;
+  }
+}
+
+}  // namespace
