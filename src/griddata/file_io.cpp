@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "griddata/file_io_calls.h"
 #include "griddata/grid_error.h"
 
 namespace griddata {
@@ -96,18 +97,20 @@ ByteBuffer ReadWholeFile(const std::string& fileName) {
   for (;;) {
     ssize_t n;
     if (got < bytes.size()) {
-      n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
+      n = ActiveFileIoCalls().read(file.get(), bytes.data() + got, bytes.size() - got);
       if (n > 0) got += static_cast<size_t>(n);
     } else {
       // The file may have grown since it was measured.
-      n = ::read(file.get(), spill.data(), spill.size());
+      n = ActiveFileIoCalls().read(file.get(), spill.data(), spill.size());
       if (n > 0) {
         bytes.append(spill.data(), static_cast<size_t>(n));
         got += static_cast<size_t>(n);
       }
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the end, or an unreadable rest taken as the end
+    // What came before a read error is not the whole file.
+    if (n < 0) ThrowCannotOpen(fileName);
+    if (n == 0) break;
   }
   bytes.resize(got);
   return bytes;
@@ -131,7 +134,7 @@ bool WriteAll(int fd, std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = ActiveFileIoCalls().write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -181,7 +184,7 @@ Beside SaveBeside(const std::string& fileName, const std::string& target, const 
     error = errno;
     return false;
   });
-  if (ok && ::fsync(file.get()) != 0) {
+  if (ok && ActiveFileIoCalls().fsync(file.get()) != 0) {
     ok = false;
     error = errno;
   }
@@ -222,8 +225,8 @@ void SaveInPlace(const std::string& fileName, const std::string& target, const T
     if (reserved != 0) ThrowWriteError();
   }
   bool ok = text.WriteTo([&](std::string_view piece) { return WriteAll(file.get(), piece); });
-  ok = ok && ::ftruncate(file.get(), length) == 0;
-  ok = ok && ::fsync(file.get()) == 0;
+  ok = ok && ActiveFileIoCalls().ftruncate(file.get(), length) == 0;
+  ok = ok && ActiveFileIoCalls().fsync(file.get()) == 0;
   ok = file.Close() && ok;
   if (!ok) ThrowWriteError();
 }

@@ -12,8 +12,8 @@
 namespace griddata {
 
 // The whole file's bytes. Fails with "Unable to open file "<name>"" when the
-// file cannot be opened or is not a regular file (a FIFO would block, a
-// directory has no lines). A read that fails part-way ends the file there.
+// file cannot be opened, is not a regular file (a FIFO would block, a
+// directory has no lines) or cannot be read to its end.
 ByteBuffer ReadWholeFile(const std::string& fileName);
 
 // A text made in pieces, as often as asked: Size() bytes in all, handed in

@@ -1,0 +1,225 @@
+// Loading and saving when the disk or the system gets in the way: a read
+// error part-way, writes that stop, an fsync that fails, a file system
+// without fallocate, a file-size limit, a group the user is not in, links
+// that lead nowhere. Nothing the user had may be lost, and no failure may be
+// reported as a success. Faults of the disk itself are stood in through the
+// table of file_io's system calls.
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/fakes.h"
+#include "core/grid_snapshot.h"
+#include "core/scratch_files.h"
+#include "griddata/file_io_calls.h"
+#include "griddata/prx448_core.h"
+
+using namespace griddata;
+using namespace testing_fakes;
+
+namespace {
+
+// Where the disk of a FailingDisk fails.
+struct Faults {
+  int64_t readableBytes = -1;  // reads fail with EIO once this many bytes are read; -1: never
+  size_t readPiece = 0;        // at most this many bytes a read; 0: as asked
+  int readInterruptions = 0;   // the first reads that fail with EINTR
+  int64_t writableBytes = -1;  // write and pwrite fail once this many bytes are written; -1: never
+  bool writeFailsOnce = false; // the disk takes writes again after that failure
+  int writeErrno = EIO;
+  int preadErrno = 0;          // every pread fails with it
+  int fallocateErrno = 0;      // every fallocate fails with it
+  int fsyncFailures = 0;       // the next fsync calls that fail with EIO; -1: all
+  int ftruncateFailures = 0;   // the same for ftruncate
+};
+
+// A disk that fails where a test says, for as long as the object lives.
+class FailingDisk {
+ public:
+  explicit FailingDisk(const Faults& faults) {
+    faults_ = faults;
+    ActiveFileIoCalls() = {&Read, &Pread, &Write, &Pwrite, &Fallocate, &Ftruncate, &Fsync};
+  }
+  FailingDisk(const FailingDisk&) = delete;
+  FailingDisk& operator=(const FailingDisk&) = delete;
+  ~FailingDisk() { ActiveFileIoCalls() = SystemFileIoCalls(); }
+
+ private:
+  static ssize_t Read(int fd, void* buffer, size_t count) {
+    if (faults_.readInterruptions > 0) {
+      --faults_.readInterruptions;
+      errno = EINTR;
+      return -1;
+    }
+    if (faults_.readPiece > 0) count = std::min(count, faults_.readPiece);
+    if (faults_.readableBytes == 0) {
+      errno = EIO;
+      return -1;
+    }
+    if (faults_.readableBytes > 0) count = std::min(count, static_cast<size_t>(faults_.readableBytes));
+    const ssize_t n = ::read(fd, buffer, count);
+    if (n > 0 && faults_.readableBytes > 0) faults_.readableBytes -= n;
+    return n;
+  }
+  static ssize_t Pread(int fd, void* buffer, size_t count, off_t offset) {
+    if (faults_.preadErrno != 0) {
+      errno = faults_.preadErrno;
+      return -1;
+    }
+    return ::pread(fd, buffer, count, offset);
+  }
+  // How much of a write of `count` bytes the disk takes now; -1 with errno
+  // set for none.
+  static ssize_t WriteAllowance(size_t count) {
+    if (faults_.writableBytes < 0) return static_cast<ssize_t>(count);
+    if (faults_.writableBytes == 0) {
+      if (faults_.writeFailsOnce) faults_.writableBytes = -1;
+      errno = faults_.writeErrno;
+      return -1;
+    }
+    return static_cast<ssize_t>(std::min(count, static_cast<size_t>(faults_.writableBytes)));
+  }
+  static void Written(ssize_t n) {
+    if (n > 0 && faults_.writableBytes > 0) faults_.writableBytes -= n;
+  }
+  static ssize_t Write(int fd, const void* buffer, size_t count) {
+    const ssize_t allowed = WriteAllowance(count);
+    if (allowed < 0) return -1;
+    const ssize_t n = ::write(fd, buffer, static_cast<size_t>(allowed));
+    Written(n);
+    return n;
+  }
+  static ssize_t Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+    const ssize_t allowed = WriteAllowance(count);
+    if (allowed < 0) return -1;
+    const ssize_t n = ::pwrite(fd, buffer, static_cast<size_t>(allowed), offset);
+    Written(n);
+    return n;
+  }
+  static int Fallocate(int fd, int mode, off_t offset, off_t length) {
+    if (faults_.fallocateErrno != 0) {
+      errno = faults_.fallocateErrno;
+      return -1;
+    }
+    return ::fallocate(fd, mode, offset, length);
+  }
+  static bool FailsNow(int& failures) {
+    if (failures == 0) return false;
+    if (failures > 0) --failures;
+    errno = EIO;
+    return true;
+  }
+  static int Ftruncate(int fd, off_t length) { return FailsNow(faults_.ftruncateFailures) ? -1 : ::ftruncate(fd, length); }
+  static int Fsync(int fd) { return FailsNow(faults_.fsyncFailures) ? -1 : ::fsync(fd); }
+
+  static inline Faults faults_;
+};
+
+constexpr int kChildCannot = 90;  // the child could not set up what the case needs
+
+class DiskFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.Made());
+    core.InitGridData();
+    core.sgData.SetView(&view);
+    core.sgData.SetTextMeasure(&measure);
+    core.SetMessages(&messages);
+  }
+
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
+  const std::string& Dir() const { return scratch_.Dir(); }
+  // A grid with texts, edits and verdicts in it, loaded from busy.txt.
+  void MakeBusyGrid() {
+    ASSERT_TRUE(WriteBytes(Path("busy.txt"), "a,CA,short\r\nb,TX,much too long text\r\nc,NY,x,,,,last\r\nd\r\ne,MA\r\n"));
+    core.LoadSizeAndCheck(Path("busy.txt"));
+    core.sgData.SetCells(5, 0, "typed");
+  }
+  // What saving the grid as it is writes.
+  std::string SavedText() {
+    core.SaveStringGrid(Path("reference.txt"));
+    std::string text = ReadBytes(Path("reference.txt"));
+    ::unlink(Path("reference.txt").c_str());
+    messages.shown.clear();
+    return text;
+  }
+  static std::string Damaged(const std::string& name) {
+    return "Stream write error\rThe file \"" + name +
+           "\" is damaged: it was overwritten only in part, and its old content could not be put back.";
+  }
+
+  ScratchDir scratch_;
+  Tprx448Core core;
+  RecordingView view;
+  ByteWidthMeasure measure{true};
+  RecordingMessages messages;
+};
+
+std::string Lines(int count, const std::string& stem) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += stem + std::to_string(i) + ",MA,Boston\r\n";
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+TEST_F(DiskFaults, AReadErrorFailsTheLoadAndLeavesTheGrid) {
+  MakeBusyGrid();
+  const GridSnapshot before = Snapshot(core);
+  const std::string bytes = Lines(1000, "a row of the file number ");
+  ASSERT_TRUE(WriteBytes(Path("in.txt"), bytes));
+  const std::vector<int64_t> failAfter = {0, 20'000, static_cast<int64_t>(bytes.size())};
+  const std::vector<void (Tprx448Core::*)(const std::string&)> loads = {&Tprx448Core::LoadFileToStringGrid,
+                                                                          &Tprx448Core::LoadSizeAndCheck};
+  for (const auto load : loads) {
+    for (const int64_t readable : failAfter) {
+      SCOPED_TRACE(readable);
+      view.events.clear();
+      {
+        FailingDisk disk({.readableBytes = readable});
+        EXPECT_EQ(ErrorOf([&] { (core.*load)(Path("in.txt")); }), "Unable to open file \"" + Path("in.txt") + "\"");
+      }
+      EXPECT_EQ(Snapshot(core), before);
+      EXPECT_TRUE(view.events.empty());
+    }
+  }
+  // The same file from a disk that reads again.
+  core.LoadSizeAndCheck(Path("in.txt"));
+  EXPECT_EQ(core.sgData.RowCount(), 1000);
+}
+
+// A file the kernel itself refuses to read: its first read fails with EIO.
+TEST_F(DiskFaults, AnUnreadableFileFailsTheLoad) {
+  MakeBusyGrid();
+  const GridSnapshot before = Snapshot(core);
+  const std::string name = "/proc/self/mem";
+  struct stat st{};
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) GTEST_SKIP() << "no " << name;
+  EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(name); }), "Unable to open file \"" + name + "\"");
+  EXPECT_EQ(Snapshot(core), before);
+}
+
+TEST_F(DiskFaults, ShortAndInterruptedReadsLoadTheWholeFile) {
+  const std::string bytes = Lines(1000, "row ");
+  ASSERT_TRUE(WriteBytes(Path("in.txt"), bytes));
+  FailingDisk disk({.readPiece = 7, .readInterruptions = 3});
+  core.LoadSizeAndCheck(Path("in.txt"));
+  ASSERT_EQ(core.sgData.RowCount(), 1000);
+  EXPECT_EQ(core.sgData.Cells(0, 999), "row 999");
+}
+
+}  // namespace
