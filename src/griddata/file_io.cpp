@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <limits>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "griddata/file_io_calls.h"
 #include "griddata/grid_error.h"
@@ -27,6 +30,13 @@ namespace {
 }
 
 [[noreturn]] void ThrowWriteError() { throw GridError("Stream write error"); }
+
+// A rewrite in place that failed after it had overwritten part of the file
+// and could not put the old content back.
+[[noreturn]] void ThrowDamaged(const std::string& name) {
+  throw GridError("Stream write error\rThe file \"" + name +
+                  "\" is damaged: it was overwritten only in part, and its old content could not be put back.");
+}
 
 class FileDescriptor {
  public:
@@ -146,6 +156,25 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// Writes all of text from `offset` on and moves `offset` past what was
+// written; false with errno set when a write fails.
+bool WriteAllAt(int fd, std::string_view text, off_t& offset) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ActiveFileIoCalls().pwrite(fd, p, left, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    p += n;
+    offset += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 // Failures of the temporary file that say only that a second copy does not
 // fit; the file itself may still be rewritten in place.
 bool IsLackOfRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
@@ -207,28 +236,109 @@ Beside SaveBeside(const std::string& fileName, const std::string& target, const 
   return Beside::kSaved;
 }
 
-// Rewrites an existing file in place. Until the reservation has succeeded the
-// file is untouched.
+// Below this size a file rewritten in place is always kept in memory until
+// its new content is on the disk; above it, as long as it is no bigger than
+// the text that replaces it. Keeping it then costs at most one more copy of
+// the text, less than the grid the text is made from already holds.
+constexpr uint64_t kAlwaysKeptBytes = uint64_t{64} << 20;
+
+// The content of a file about to be rewritten in place, so that a failed
+// rewrite can put it back; none when it cannot be read or is too big to keep.
+std::optional<std::string> KeepOldContent(int fd, off_t oldSize, uint64_t textSize) {
+  const auto size = static_cast<uint64_t>(oldSize);
+  if (size > std::max(textSize, kAlwaysKeptBytes) || size > std::numeric_limits<size_t>::max()) return std::nullopt;
+  std::string kept;
+  try {
+    kept.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+  size_t got = 0;
+  while (got < kept.size()) {
+    const ssize_t n = ActiveFileIoCalls().pread(fd, kept.data() + got, kept.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<size_t>(n);
+  }
+  return kept;
+}
+
+// Makes room for `length` bytes before any byte of the file is overwritten,
+// so that a full disk fails the save with the file whole. Where the file
+// system has no fallocate (ext2, ramfs) the part past the old end is written
+// with zeros instead.
+bool Reserve(int fd, off_t oldSize, off_t length) {
+  if (length == 0) return true;
+  int result;
+  do {
+    result = ActiveFileIoCalls().fallocate(fd, 0, 0, length);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  static const std::array<char, 64 * 1024> zeros{};
+  for (off_t at = oldSize; at < length;) {
+    const auto piece = static_cast<size_t>(std::min<off_t>(length - at, static_cast<off_t>(zeros.size())));
+    if (!WriteAllAt(fd, std::string_view(zeros.data(), piece), at)) return false;
+  }
+  return true;
+}
+
+// Writes the kept content back over a failed rewrite and makes it durable.
+bool PutBack(int fd, const std::string& kept) {
+  off_t at = 0;
+  return WriteAllAt(fd, kept, at) && ActiveFileIoCalls().ftruncate(fd, static_cast<off_t>(kept.size())) == 0 &&
+         ActiveFileIoCalls().fsync(fd) == 0;
+}
+
+// Read-write, to keep the old content; a file the user may only write is
+// opened write-only and rewritten without it.
+int OpenForRewrite(const std::string& target, bool& readable) {
+  int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  readable = fd >= 0;
+  if (fd < 0 && errno == EACCES) fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  return fd;
+}
+
+// Rewrites an existing file in place. Its content is kept in memory where it
+// can be, the new length is reserved, then the text goes from offset 0, the
+// file is cut to it and flushed to the disk. A failure before the first byte
+// is overwritten leaves the file whole; after it, the kept content is written
+// back, and where it cannot be, the error says that the file is damaged.
 void SaveInPlace(const std::string& fileName, const std::string& target, const TextSource& text) {
-  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  bool readable = false;
+  FileDescriptor file(OpenForRewrite(target, readable));
   if (file.get() < 0) ThrowCannotCreate(fileName);
+  const int fd = file.get();
   struct stat st{};
-  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotCreate(fileName);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotCreate(fileName);
   const uint64_t size = text.Size();
   if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) ThrowWriteError();
   const auto length = static_cast<off_t>(size);
-  if (length > 0) {
-    int reserved;
-    do {
-      reserved = ::posix_fallocate(file.get(), 0, length);
-    } while (reserved == EINTR);
-    if (reserved != 0) ThrowWriteError();
+  const off_t oldSize = st.st_size;
+
+  const std::optional<std::string> kept = readable ? KeepOldContent(fd, oldSize, size) : std::nullopt;
+  const FileIoCalls& calls = ActiveFileIoCalls();
+  bool ok = Reserve(fd, oldSize, length);
+  off_t written = 0;
+  if (ok) ok = text.WriteTo([&](std::string_view piece) { return WriteAllAt(fd, piece, written); });
+  bool overwritten = written > 0;
+  if (ok && length < oldSize) {
+    ok = calls.ftruncate(fd, length) == 0;
+    overwritten = overwritten || ok;
   }
-  bool ok = text.WriteTo([&](std::string_view piece) { return WriteAll(file.get(), piece); });
-  ok = ok && ActiveFileIoCalls().ftruncate(file.get(), length) == 0;
-  ok = ok && ActiveFileIoCalls().fsync(file.get()) == 0;
-  ok = file.Close() && ok;
-  if (!ok) ThrowWriteError();
+  ok = ok && calls.fsync(fd) == 0;
+  // Once fsync has put the text on the disk, the close has nothing left to
+  // report; the descriptor closes on the way out.
+  if (ok) return;
+  if (!overwritten) {
+    // Only a reservation past the old end to take back.
+    if (calls.ftruncate(fd, oldSize) == 0) ThrowWriteError();
+    ThrowDamaged(fileName);
+  }
+  if (kept && PutBack(fd, *kept)) ThrowWriteError();
+  ThrowDamaged(fileName);
 }
 
 }  // namespace

@@ -32,12 +32,16 @@ class TextSource {
 // an existing file as it was. Where that cannot be done with an existing
 // file (a directory the user may not write into, a file of another user, a
 // file of several hard links, no room for a second copy), the file is
-// rewritten in place, keeping its inode, links, owner and mode: the new
-// length is reserved first, so that a lack of room still leaves the old file
-// untouched, then the text goes from offset 0 and the file is cut to it.
+// rewritten in place, keeping its inode, links, owner and mode: its content
+// is kept in memory where it can be, the new length is reserved so that a
+// lack of room leaves the file untouched, then the text goes from offset 0,
+// the file is cut to it and flushed; after a failure the kept content is
+// written back.
 // "Unable to create file "<name>"" when the target may not be written or no
 // file can be made; "Stream write error" when there is no room for the text
-// or writing fails part-way.
+// or writing fails part-way and the target is as it was; "Stream write
+// error", a carriage return and a sentence saying that the file is damaged
+// when an in-place rewrite failed and the old content could not be put back.
 void WriteFileReplacing(const std::string& fileName, const TextSource& text);
 void WriteFileReplacing(const std::string& fileName, std::string_view text);
 

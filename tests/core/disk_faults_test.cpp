@@ -222,4 +222,137 @@ TEST_F(DiskFaults, ShortAndInterruptedReadsLoadTheWholeFile) {
   EXPECT_EQ(core.sgData.Cells(0, 999), "row 999");
 }
 
+// ---------------------------------------------------------------------------
+// Saving through the new file beside the target
+
+TEST_F(DiskFaults, FailuresOfTheNewFileLeaveTheTargetAsItWas) {
+  ASSERT_TRUE(WriteBytes(Path("new.txt"), Lines(200, "new line ")));
+  core.LoadFileToStringGrid(Path("new.txt"));
+  const std::string old = Lines(50, "previous line ");
+  struct BesideCase {
+    const char* name;
+    Faults faults;
+  };
+  const std::vector<BesideCase> cases = {
+      {"EIO after 100 bytes", {.writableBytes = 100}},
+      {"fsync fails", {.fsyncFailures = -1}},
+  };
+  for (const BesideCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ASSERT_TRUE(WriteBytes(Path("out.txt"), old));
+    {
+      FailingDisk disk(tc.faults);
+      EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("out.txt")); }), "Stream write error");
+    }
+    EXPECT_EQ(ReadBytes(Path("out.txt")), old);
+    EXPECT_EQ(Listing(Dir()), (std::vector<std::string>{"new.txt", "out.txt"}));
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Saving in place: a target of several hard links is rewritten where it is.
+
+struct FileIdentity {
+  ino_t inode = 0;
+  nlink_t links = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  mode_t mode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+  struct stat st{};
+  ::stat(path.c_str(), &st);
+  return {st.st_ino, st.st_nlink, st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+TEST_F(DiskFaults, AnInPlaceSaveThatFailsPutsTheOldBytesBack) {
+  const std::string old = Lines(50, "previous line ");
+  struct InPlaceCase {
+    const char* name;
+    Faults faults;
+    bool shorterText;  // the new text is shorter than the old, so the file is cut
+    bool damaged;      // the old bytes cannot be put back
+  };
+  const std::vector<InPlaceCase> cases = {
+      {"EIO once after 100 bytes", {.writableBytes = 100, .writeFailsOnce = true}, false, false},
+      {"no room once after 100 bytes", {.writableBytes = 100, .writeFailsOnce = true, .writeErrno = ENOSPC}, false, false},
+      {"fsync fails once", {.fsyncFailures = 1}, false, false},
+      {"the cut fails once", {.ftruncateFailures = 1}, true, false},
+      {"EIO from 100 bytes on", {.writableBytes = 100}, false, true},
+      {"fsync fails always", {.fsyncFailures = -1}, false, true},
+      {"the old bytes cannot be read, EIO after 100 bytes", {.writableBytes = 100, .writeFailsOnce = true, .preadErrno = EIO}, false, true},
+      // Nothing of the file was overwritten yet: it is whole, though not kept.
+      {"the old bytes cannot be read, EIO at the first byte", {.writableBytes = 0, .writeFailsOnce = true, .preadErrno = EIO}, false, false},
+  };
+  for (const InPlaceCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ASSERT_TRUE(WriteBytes(Path("new.txt"), tc.shorterText ? "x\r\n" : Lines(200, "new line ")));
+    core.LoadFileToStringGrid(Path("new.txt"));
+    ::unlink(Path("other-name.txt").c_str());
+    ASSERT_TRUE(WriteBytes(Path("out.txt"), old));
+    ASSERT_EQ(::link(Path("out.txt").c_str(), Path("other-name.txt").c_str()), 0);
+    const FileIdentity before = IdentityOf(Path("out.txt"));
+    {
+      FailingDisk disk(tc.faults);
+      EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("out.txt")); }),
+                tc.damaged ? Damaged(Path("out.txt")) : "Stream write error");
+    }
+    if (!tc.damaged) {
+      EXPECT_EQ(ReadBytes(Path("out.txt")), old);
+    }
+    EXPECT_EQ(IdentityOf(Path("out.txt")), before);
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
+// ext2, ramfs and others have no fallocate: the room is made another way.
+TEST_F(DiskFaults, AnInPlaceSaveWithoutFallocate) {
+  MakeBusyGrid();
+  const std::string expected = SavedText();
+  const std::string old = "old text\r\n";
+  for (const bool writeFails : {false, true}) {
+    SCOPED_TRACE(writeFails ? "and no room for the new text" : "room enough");
+    ::unlink(Path("other-name.txt").c_str());
+    ASSERT_TRUE(WriteBytes(Path("out.txt"), old));
+    ASSERT_EQ(::link(Path("out.txt").c_str(), Path("other-name.txt").c_str()), 0);
+    Faults faults{.fallocateErrno = EOPNOTSUPP};
+    if (writeFails) faults = {.writableBytes = 0, .writeErrno = ENOSPC, .fallocateErrno = EOPNOTSUPP};
+    {
+      FailingDisk disk(faults);
+      EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("out.txt")); }), writeFails ? "Stream write error" : "(no error)");
+    }
+    EXPECT_EQ(ReadBytes(Path("other-name.txt")), writeFails ? old : expected);
+  }
+}
+
+// The real thing: ramfs has no fallocate, and a hard link takes the save in
+// place.
+TEST_F(DiskFaults, AnInPlaceSaveOnRamfs) {
+  MakeBusyGrid();
+  const std::string expected = SavedText();
+  const std::string mountPoint = Path("ram");
+  ASSERT_EQ(::mkdir(mountPoint.c_str(), 0755), 0);
+  const std::string target = mountPoint + "/out.txt";
+  const int code = InChild([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("ramfs", mountPoint.c_str(), "ramfs", 0, nullptr) != 0) {
+      return kChildCannot;
+    }
+    if (!WriteBytes(target, std::string(3000, 'o')) || ::link(target.c_str(), (mountPoint + "/link").c_str()) != 0) {
+      return kChildCannot;
+    }
+    try {
+      core.SaveStringGrid(target);
+    } catch (const GridError&) {
+      return 1;
+    }
+    return ReadBytes(mountPoint + "/link") == expected && messages.shown.size() == 1 ? 0 : 2;
+  });
+  if (code == kChildCannot) GTEST_SKIP() << "cannot mount ramfs here";
+  EXPECT_EQ(code, 0) << "1: refused, 2: wrong bytes or no confirmation";
+}
+
 }  // namespace
