@@ -355,4 +355,40 @@ TEST_F(DiskFaults, AnInPlaceSaveOnRamfs) {
   EXPECT_EQ(code, 0) << "1: refused, 2: wrong bytes or no confirmation";
 }
 
+// ---------------------------------------------------------------------------
+// A file-size limit (ulimit -f): the write fails with EFBIG where the
+// program ignores SIGXFSZ, as it does from its start.
+
+TEST_F(DiskFaults, AFileSizeLimitFailsTheSaveOnEveryPath) {
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += "a rather long first field " + std::to_string(i) + ",MA,x\r\n";
+  ASSERT_TRUE(WriteBytes(Path("in.txt"), bytes));
+  core.LoadFileToStringGrid(Path("in.txt"));
+  const std::string old = Lines(50, "previous line ");
+  for (const bool hardLinked : {false, true}) {
+    SCOPED_TRACE(hardLinked ? "in place" : "beside");
+    ::unlink(Path("other-name.txt").c_str());
+    ASSERT_TRUE(WriteBytes(Path("out.txt"), old));
+    if (hardLinked) {
+      ASSERT_EQ(::link(Path("out.txt").c_str(), Path("other-name.txt").c_str()), 0);
+    }
+    const std::vector<std::string> listed = Listing(Dir());
+    const int code = InChild([&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{4096, 4096};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kChildCannot;
+      try {
+        core.SaveStringGrid(Path("out.txt"));
+      } catch (const GridError& e) {
+        if (std::string(e.what()) != "Stream write error") return 2;
+        return messages.shown.empty() ? 0 : 3;
+      }
+      return 1;
+    });
+    EXPECT_EQ(code, 0) << "1: no error, 2: wrong message, 3: confirmed, 90: no limit";
+    EXPECT_EQ(ReadBytes(Path("out.txt")), old);
+    EXPECT_EQ(Listing(Dir()), listed);
+  }
+}
+
 }  // namespace
