@@ -179,12 +179,26 @@ bool WriteAllAt(int fd, std::string_view text, off_t& offset) {
 // fit; the file itself may still be rewritten in place.
 bool IsLackOfRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
+// Gives the new file the old one's owner, group and mode; false where the
+// system refuses any of them, as it does a group the user is not in.
+bool TakeOverOwnership(int fd, const struct stat& old) {
+  struct stat now{};
+  if (::fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return false;
+  }
+  // After the fchown, which may clear the set-id bits.
+  if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0) return false;
+  return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+}
+
 enum class Beside { kSaved, kCannotGo, kNoRoom };
 
 // The atomic save: a new file beside the target, renamed over it.
-// kCannotGo when the directory takes no new file or the rename is refused,
-// kNoRoom when the new file cannot be written for lack of room; in both
-// cases nothing is left behind and the target is as it was.
+// kCannotGo when the directory takes no new file, the new file cannot have
+// the old one's owner, group and mode, or the rename is refused; kNoRoom when
+// the new file cannot be written for lack of room. In every case nothing is
+// left behind and the target is as it was.
 Beside SaveBeside(const std::string& fileName, const std::string& target, const struct stat* old,
                   const TextSource& text) {
   const std::string dir = DirectoryOf(target);
@@ -192,23 +206,18 @@ Beside SaveBeside(const std::string& fileName, const std::string& target, const 
   FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
   if (file.get() < 0) return Beside::kCannotGo;
 
-  bool ok = true;
   if (old != nullptr) {
-    ok = ::fchmod(file.get(), old->st_mode & 07777) == 0;
-    if (::fchown(file.get(), old->st_uid, old->st_gid) != 0) {
-      // Only the owner's group may be kept by an unprivileged user; the file is
-      // still the user's own.
+    if (!TakeOverOwnership(file.get(), *old)) {
+      ::unlink(temp.c_str());
+      return Beside::kCannotGo;
     }
-  } else {
-    ok = ::fchmod(file.get(), 0666 & ~CurrentUmask()) == 0;
-  }
-  if (!ok) {
+  } else if (::fchmod(file.get(), 0666 & ~CurrentUmask()) != 0) {
     ::unlink(temp.c_str());
     ThrowCannotCreate(fileName);
   }
 
   int error = 0;
-  ok = text.WriteTo([&](std::string_view piece) {
+  bool ok = text.WriteTo([&](std::string_view piece) {
     if (WriteAll(file.get(), piece)) return true;
     error = errno;
     return false;

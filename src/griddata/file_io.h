@@ -31,8 +31,9 @@ class TextSource {
 // beside it, flushed to disk, then renamed over it, so that a failure leaves
 // an existing file as it was. Where that cannot be done with an existing
 // file (a directory the user may not write into, a file of another user, a
-// file of several hard links, no room for a second copy), the file is
-// rewritten in place, keeping its inode, links, owner and mode: its content
+// file of several hard links, a group or mode a new file of this user cannot
+// be given, no room for a second copy), the file is rewritten in place,
+// keeping its inode, links, owner, group and mode: its content
 // is kept in memory where it can be, the new length is reserved so that a
 // lack of room leaves the file untouched, then the text goes from offset 0,
 // the file is cut to it and flushed; after a failure the kept content is

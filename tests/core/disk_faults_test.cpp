@@ -391,4 +391,46 @@ TEST_F(DiskFaults, AFileSizeLimitFailsTheSaveOnEveryPath) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Owner, group and mode
+
+// A file of the user's own in a group the user is not in: a new file could
+// not be given that group, so the file is rewritten where it is.
+TEST_F(DiskFaults, TheSaveKeepsAGroupTheUserIsNotIn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+  MakeBusyGrid();
+  const std::string expected = SavedText();
+  ASSERT_EQ(::chmod(Dir().c_str(), 0755), 0);
+  const std::string dir = Path("shared");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  struct GroupCase {
+    gid_t group;
+    mode_t mode;
+  };
+  for (const GroupCase& tc : {GroupCase{1234, 0640}, GroupCase{65534, 0640}, GroupCase{1234, 0604}}) {
+    SCOPED_TRACE(std::to_string(tc.group) + " " + std::to_string(tc.mode));
+    const std::string target = dir + "/out.txt";
+    ASSERT_TRUE(WriteBytes(target, "old text\r\n"));
+    ASSERT_EQ(::chown(target.c_str(), 65534, tc.group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), tc.mode), 0);
+    const FileIdentity before = IdentityOf(target);
+    const int code = InChild([&] {
+      if (!DropToNobody()) return kChildCannot;
+      try {
+        core.SaveStringGrid(target);
+      } catch (const GridError&) {
+        return 1;
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: refused, 90: could not drop privileges";
+    EXPECT_EQ(ReadBytes(target), expected);
+    FileIdentity after = IdentityOf(target);
+    after.inode = before.inode;  // a rename may give it a new inode; nothing else may change
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"out.txt"});
+  }
+}
+
 }  // namespace
