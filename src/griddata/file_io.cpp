@@ -9,10 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <limits>
-#include <cstdlib>
-#include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "griddata/file_io_calls.h"
 #include "griddata/grid_error.h"
@@ -58,15 +57,6 @@ class FileDescriptor {
   int fd_;
 };
 
-// The file a save must replace: the one a symbolic link points to, so that
-// saving through a link updates the linked file as writing through it would.
-std::string ResolveTarget(const std::string& name) {
-  struct stat st{};
-  if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : name;
-}
-
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -77,6 +67,37 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The file a save of `name` must write. Through a symbolic link (or a chain
+// of them) it is the file the last link names, so that the save updates the
+// linked file, or makes it where its directory exists, and the links stay.
+// None when the links lead nowhere a file can be made: round in a loop, or
+// into a directory that does not exist.
+std::optional<std::string> ResolveTarget(const std::string& name) {
+  constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
+  std::string path = name;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return path;  // refused by the steps that follow, with their own message
+      if (links > 0 && !IsDirectory(DirectoryOf(path))) return std::nullopt;
+      return path;
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) == to.size()) return std::nullopt;
+    to.resize(static_cast<size_t>(n));
+    // A relative link is read from the directory the link is in.
+    path = to.front() == '/' ? to : DirectoryOf(path) + "/" + to;
+  }
+  return std::nullopt;
 }
 
 mode_t CurrentUmask() {
@@ -353,7 +374,9 @@ void SaveInPlace(const std::string& fileName, const std::string& target, const T
 }  // namespace
 
 void WriteFileReplacing(const std::string& fileName, const TextSource& text) {
-  const std::string target = ResolveTarget(fileName);
+  const std::optional<std::string> resolved = ResolveTarget(fileName);
+  if (!resolved) ThrowCannotCreate(fileName);
+  const std::string& target = *resolved;
   struct stat old{};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists) {

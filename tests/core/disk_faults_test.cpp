@@ -433,4 +433,66 @@ TEST_F(DiskFaults, TheSaveKeepsAGroupTheUserIsNotIn) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Symbolic links as the target
+
+TEST_F(DiskFaults, ALinkIsFollowedWhereItsTargetCanBeMade) {
+  ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+  ASSERT_TRUE(WriteBytes(Path("real.txt"), "old"));
+  struct LinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it holds
+    std::string written;                                     // the file the save must write
+  };
+  const std::vector<LinkCase> cases = {
+      {"to an existing file", {{"link.txt", "real.txt"}}, "real.txt"},
+      {"to a file not there yet", {{"link.txt", "new.txt"}}, "new.txt"},
+      {"absolute, not there yet", {{"link.txt", Path("sub/abs.txt")}}, "sub/abs.txt"},
+      {"through a second link", {{"link.txt", "second"}, {"second", "sub/chained.txt"}}, "sub/chained.txt"},
+      {"relative to its own directory", {{"link.txt", "sub/up"}, {"sub/up", "../up.txt"}}, "up.txt"},
+  };
+  for (const LinkCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    for (const auto& [link, to] : tc.links) ASSERT_EQ(::symlink(to.c_str(), Path(link).c_str()), 0);
+    core.SaveStringGrid(Path("link.txt"));
+    EXPECT_EQ(ReadBytes(Path(tc.written)).size(), 40u);
+    for (const auto& [link, to] : tc.links) {
+      struct stat st{};
+      ASSERT_EQ(::lstat(Path(link).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+      ::unlink(Path(link).c_str());
+    }
+    EXPECT_EQ(messages.shown.size(), 1u);
+    messages.shown.clear();
+  }
+}
+
+TEST_F(DiskFaults, ALinkThatLeadsNowhereIsRefused) {
+  struct LinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;
+  };
+  const std::vector<LinkCase> cases = {
+      {"into a missing directory", {{"link.txt", "nodir/out.txt"}}},
+      {"to itself", {{"link.txt", "link.txt"}}},
+      {"in a loop of two", {{"link.txt", "other"}, {"other", "link.txt"}}},
+      {"through a link into a missing directory", {{"link.txt", "other"}, {"other", "nodir/x/out.txt"}}},
+  };
+  for (const LinkCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    for (const auto& [link, to] : tc.links) ASSERT_EQ(::symlink(to.c_str(), Path(link).c_str()), 0);
+    const std::vector<std::string> listed = Listing(Dir());
+    EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("link.txt")); }),
+              "Unable to create file \"" + Path("link.txt") + "\"");
+    EXPECT_EQ(Listing(Dir()), listed);
+    for (const auto& [link, to] : tc.links) {
+      struct stat st{};
+      ASSERT_EQ(::lstat(Path(link).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+      ::unlink(Path(link).c_str());
+    }
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
 }  // namespace
