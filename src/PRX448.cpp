@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QIcon>
 
+#include <csignal>
+
 #include "window/prx448u1.h"
 
 namespace {
@@ -19,6 +21,9 @@ QIcon ApplicationIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) then fails with EFBIG, which
+  // the save reports, instead of ending the program and losing the grid.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   app.setWindowIcon(ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("example.wrenfieldnotes.prx448"));

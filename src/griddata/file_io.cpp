@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <limits>
-#include <cstdlib>
-#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 
+#include "griddata/file_io_calls.h"
 #include "griddata/grid_error.h"
 
 namespace griddata {
@@ -26,6 +29,13 @@ namespace {
 }
 
 [[noreturn]] void ThrowWriteError() { throw GridError("Stream write error"); }
+
+// A rewrite in place that failed after it had overwritten part of the file
+// and could not put the old content back.
+[[noreturn]] void ThrowDamaged(const std::string& name) {
+  throw GridError("Stream write error\rThe file \"" + name +
+                  "\" is damaged: it was overwritten only in part, and its old content could not be put back.");
+}
 
 class FileDescriptor {
  public:
@@ -47,15 +57,6 @@ class FileDescriptor {
   int fd_;
 };
 
-// The file a save must replace: the one a symbolic link points to, so that
-// saving through a link updates the linked file as writing through it would.
-std::string ResolveTarget(const std::string& name) {
-  struct stat st{};
-  if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : name;
-}
-
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -66,6 +67,37 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The file a save of `name` must write. Through a symbolic link (or a chain
+// of them) it is the file the last link names, so that the save updates the
+// linked file, or makes it where its directory exists, and the links stay.
+// None when the links lead nowhere a file can be made: round in a loop, or
+// into a directory that does not exist.
+std::optional<std::string> ResolveTarget(const std::string& name) {
+  constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
+  std::string path = name;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return path;  // refused by the steps that follow, with their own message
+      if (links > 0 && !IsDirectory(DirectoryOf(path))) return std::nullopt;
+      return path;
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) == to.size()) return std::nullopt;
+    to.resize(static_cast<size_t>(n));
+    // A relative link is read from the directory the link is in.
+    path = to.front() == '/' ? to : DirectoryOf(path) + "/" + to;
+  }
+  return std::nullopt;
 }
 
 mode_t CurrentUmask() {
@@ -96,18 +128,20 @@ ByteBuffer ReadWholeFile(const std::string& fileName) {
   for (;;) {
     ssize_t n;
     if (got < bytes.size()) {
-      n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
+      n = ActiveFileIoCalls().read(file.get(), bytes.data() + got, bytes.size() - got);
       if (n > 0) got += static_cast<size_t>(n);
     } else {
       // The file may have grown since it was measured.
-      n = ::read(file.get(), spill.data(), spill.size());
+      n = ActiveFileIoCalls().read(file.get(), spill.data(), spill.size());
       if (n > 0) {
         bytes.append(spill.data(), static_cast<size_t>(n));
         got += static_cast<size_t>(n);
       }
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the end, or an unreadable rest taken as the end
+    // What came before a read error is not the whole file.
+    if (n < 0) ThrowCannotOpen(fileName);
+    if (n == 0) break;
   }
   bytes.resize(got);
   return bytes;
@@ -131,7 +165,7 @@ bool WriteAll(int fd, std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = ActiveFileIoCalls().write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -143,16 +177,49 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// Writes all of text from `offset` on and moves `offset` past what was
+// written; false with errno set when a write fails.
+bool WriteAllAt(int fd, std::string_view text, off_t& offset) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ActiveFileIoCalls().pwrite(fd, p, left, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    p += n;
+    offset += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 // Failures of the temporary file that say only that a second copy does not
 // fit; the file itself may still be rewritten in place.
 bool IsLackOfRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
+// Gives the new file the old one's owner, group and mode; false where the
+// system refuses any of them, as it does a group the user is not in.
+bool TakeOverOwnership(int fd, const struct stat& old) {
+  struct stat now{};
+  if (::fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return false;
+  }
+  // After the fchown, which may clear the set-id bits.
+  if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0) return false;
+  return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+}
+
 enum class Beside { kSaved, kCannotGo, kNoRoom };
 
 // The atomic save: a new file beside the target, renamed over it.
-// kCannotGo when the directory takes no new file or the rename is refused,
-// kNoRoom when the new file cannot be written for lack of room; in both
-// cases nothing is left behind and the target is as it was.
+// kCannotGo when the directory takes no new file, the new file cannot have
+// the old one's owner, group and mode, or the rename is refused; kNoRoom when
+// the new file cannot be written for lack of room. In every case nothing is
+// left behind and the target is as it was.
 Beside SaveBeside(const std::string& fileName, const std::string& target, const struct stat* old,
                   const TextSource& text) {
   const std::string dir = DirectoryOf(target);
@@ -160,28 +227,23 @@ Beside SaveBeside(const std::string& fileName, const std::string& target, const 
   FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
   if (file.get() < 0) return Beside::kCannotGo;
 
-  bool ok = true;
   if (old != nullptr) {
-    ok = ::fchmod(file.get(), old->st_mode & 07777) == 0;
-    if (::fchown(file.get(), old->st_uid, old->st_gid) != 0) {
-      // Only the owner's group may be kept by an unprivileged user; the file is
-      // still the user's own.
+    if (!TakeOverOwnership(file.get(), *old)) {
+      ::unlink(temp.c_str());
+      return Beside::kCannotGo;
     }
-  } else {
-    ok = ::fchmod(file.get(), 0666 & ~CurrentUmask()) == 0;
-  }
-  if (!ok) {
+  } else if (::fchmod(file.get(), 0666 & ~CurrentUmask()) != 0) {
     ::unlink(temp.c_str());
     ThrowCannotCreate(fileName);
   }
 
   int error = 0;
-  ok = text.WriteTo([&](std::string_view piece) {
+  bool ok = text.WriteTo([&](std::string_view piece) {
     if (WriteAll(file.get(), piece)) return true;
     error = errno;
     return false;
   });
-  if (ok && ::fsync(file.get()) != 0) {
+  if (ok && ActiveFileIoCalls().fsync(file.get()) != 0) {
     ok = false;
     error = errno;
   }
@@ -204,34 +266,117 @@ Beside SaveBeside(const std::string& fileName, const std::string& target, const 
   return Beside::kSaved;
 }
 
-// Rewrites an existing file in place. Until the reservation has succeeded the
-// file is untouched.
+// Below this size a file rewritten in place is always kept in memory until
+// its new content is on the disk; above it, as long as it is no bigger than
+// the text that replaces it. Keeping it then costs at most one more copy of
+// the text, less than the grid the text is made from already holds.
+constexpr uint64_t kAlwaysKeptBytes = uint64_t{64} << 20;
+
+// The content of a file about to be rewritten in place, so that a failed
+// rewrite can put it back; none when it cannot be read or is too big to keep.
+std::optional<std::string> KeepOldContent(int fd, off_t oldSize, uint64_t textSize) {
+  const auto size = static_cast<uint64_t>(oldSize);
+  if (size > std::max(textSize, kAlwaysKeptBytes) || size > std::numeric_limits<size_t>::max()) return std::nullopt;
+  std::string kept;
+  try {
+    kept.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+  size_t got = 0;
+  while (got < kept.size()) {
+    const ssize_t n = ActiveFileIoCalls().pread(fd, kept.data() + got, kept.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<size_t>(n);
+  }
+  return kept;
+}
+
+// Makes room for `length` bytes before any byte of the file is overwritten,
+// so that a full disk fails the save with the file whole. Where the file
+// system has no fallocate (ext2, ramfs) the part past the old end is written
+// with zeros instead.
+bool Reserve(int fd, off_t oldSize, off_t length) {
+  if (length == 0) return true;
+  int result;
+  do {
+    result = ActiveFileIoCalls().fallocate(fd, 0, 0, length);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  static const std::array<char, 64 * 1024> zeros{};
+  for (off_t at = oldSize; at < length;) {
+    const auto piece = static_cast<size_t>(std::min<off_t>(length - at, static_cast<off_t>(zeros.size())));
+    if (!WriteAllAt(fd, std::string_view(zeros.data(), piece), at)) return false;
+  }
+  return true;
+}
+
+// Writes the kept content back over a failed rewrite and makes it durable.
+bool PutBack(int fd, const std::string& kept) {
+  off_t at = 0;
+  return WriteAllAt(fd, kept, at) && ActiveFileIoCalls().ftruncate(fd, static_cast<off_t>(kept.size())) == 0 &&
+         ActiveFileIoCalls().fsync(fd) == 0;
+}
+
+// Read-write, to keep the old content; a file the user may only write is
+// opened write-only and rewritten without it.
+int OpenForRewrite(const std::string& target, bool& readable) {
+  int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  readable = fd >= 0;
+  if (fd < 0 && errno == EACCES) fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  return fd;
+}
+
+// Rewrites an existing file in place. Its content is kept in memory where it
+// can be, the new length is reserved, then the text goes from offset 0, the
+// file is cut to it and flushed to the disk. A failure before the first byte
+// is overwritten leaves the file whole; after it, the kept content is written
+// back, and where it cannot be, the error says that the file is damaged.
 void SaveInPlace(const std::string& fileName, const std::string& target, const TextSource& text) {
-  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  bool readable = false;
+  FileDescriptor file(OpenForRewrite(target, readable));
   if (file.get() < 0) ThrowCannotCreate(fileName);
+  const int fd = file.get();
   struct stat st{};
-  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotCreate(fileName);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotCreate(fileName);
   const uint64_t size = text.Size();
   if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) ThrowWriteError();
   const auto length = static_cast<off_t>(size);
-  if (length > 0) {
-    int reserved;
-    do {
-      reserved = ::posix_fallocate(file.get(), 0, length);
-    } while (reserved == EINTR);
-    if (reserved != 0) ThrowWriteError();
+  const off_t oldSize = st.st_size;
+
+  const std::optional<std::string> kept = readable ? KeepOldContent(fd, oldSize, size) : std::nullopt;
+  const FileIoCalls& calls = ActiveFileIoCalls();
+  bool ok = Reserve(fd, oldSize, length);
+  off_t written = 0;
+  if (ok) ok = text.WriteTo([&](std::string_view piece) { return WriteAllAt(fd, piece, written); });
+  bool overwritten = written > 0;
+  if (ok && length < oldSize) {
+    ok = calls.ftruncate(fd, length) == 0;
+    overwritten = overwritten || ok;
   }
-  bool ok = text.WriteTo([&](std::string_view piece) { return WriteAll(file.get(), piece); });
-  ok = ok && ::ftruncate(file.get(), length) == 0;
-  ok = ok && ::fsync(file.get()) == 0;
-  ok = file.Close() && ok;
-  if (!ok) ThrowWriteError();
+  ok = ok && calls.fsync(fd) == 0;
+  // Once fsync has put the text on the disk, the close has nothing left to
+  // report; the descriptor closes on the way out.
+  if (ok) return;
+  if (!overwritten) {
+    // Only a reservation past the old end to take back.
+    if (calls.ftruncate(fd, oldSize) == 0) ThrowWriteError();
+    ThrowDamaged(fileName);
+  }
+  if (kept && PutBack(fd, *kept)) ThrowWriteError();
+  ThrowDamaged(fileName);
 }
 
 }  // namespace
 
 void WriteFileReplacing(const std::string& fileName, const TextSource& text) {
-  const std::string target = ResolveTarget(fileName);
+  const std::optional<std::string> resolved = ResolveTarget(fileName);
+  if (!resolved) ThrowCannotCreate(fileName);
+  const std::string& target = *resolved;
   struct stat old{};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists) {

@@ -12,8 +12,8 @@
 namespace griddata {
 
 // The whole file's bytes. Fails with "Unable to open file "<name>"" when the
-// file cannot be opened or is not a regular file (a FIFO would block, a
-// directory has no lines). A read that fails part-way ends the file there.
+// file cannot be opened, is not a regular file (a FIFO would block, a
+// directory has no lines) or cannot be read to its end.
 ByteBuffer ReadWholeFile(const std::string& fileName);
 
 // A text made in pieces, as often as asked: Size() bytes in all, handed in
@@ -27,17 +27,24 @@ class TextSource {
   virtual bool WriteTo(const Sink& sink) const = 0;
 };
 
-// Writes text as the new content of fileName. First choice: into a new file
-// beside it, flushed to disk, then renamed over it, so that a failure leaves
-// an existing file as it was. Where that cannot be done with an existing
-// file (a directory the user may not write into, a file of another user, a
-// file of several hard links, no room for a second copy), the file is
-// rewritten in place, keeping its inode, links, owner and mode: the new
-// length is reserved first, so that a lack of room still leaves the old file
-// untouched, then the text goes from offset 0 and the file is cut to it.
-// "Unable to create file "<name>"" when the target may not be written or no
-// file can be made; "Stream write error" when there is no room for the text
-// or writing fails part-way.
+// Writes text as the new content of fileName; through a symbolic link, of
+// the file the link names (made where its directory exists), and the link
+// stays. First choice: into a new file beside it, given the old file's owner,
+// group and mode, flushed to disk, then renamed over it, so that a failure
+// leaves an existing file as it was. Where that cannot be done with an
+// existing file (a directory the user may not write into, a file of another
+// user, a file of several hard links, a group or mode a new file of this user
+// cannot be given, no room for a second copy), the file is rewritten in
+// place, keeping its inode, links, owner, group and mode: its content is kept
+// in memory where it can be, the new length is reserved so that a lack of
+// room leaves the file untouched, then the text goes from offset 0, the file
+// is cut to it and flushed; after a failure the kept content is written back.
+// Errors: "Unable to create file "<name>"" when the target may not be
+// written, no file can be made, or the links lead round in a loop or into a
+// directory that does not exist. "Stream write error" when there is no room
+// for the text or writing fails part-way, with the target as it was; the same,
+// a carriage return and a sentence saying that the file is damaged when an
+// in-place rewrite failed and the old content could not be put back.
 void WriteFileReplacing(const std::string& fileName, const TextSource& text);
 void WriteFileReplacing(const std::string& fileName, std::string_view text);
 
