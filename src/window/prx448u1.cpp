@@ -48,15 +48,22 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   GridWidget* grid = ui_->sgData;
   auto* marks = new BadCellScrollBar(sgData, Verdicts());
   grid->setVerticalScrollBar(marks);
+  marks->SetRowMap(&grid->RowMapping());
   grid->SetGrid(&sgData);
   grid->SetVerdicts(&Verdicts(), [this](int col, int row) {
     QString text;
     prx448::RunHandler([&] { text = QString::fromStdString(griddata::ExplainCell(*this, col, row)); });
     return text;
   });
+  grid->SetCheckedColumnsSentence(
+      [this] { return QString::fromStdString(griddata::CheckedColumnsSentence(CheckedColumns())); });
   connect(grid, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   EnterPressesButton::InstallOn(*this);
   connect(grid, &GridWidget::currentCellChanged, grid, [grid] { prx448::NotifyCurrentCell(*grid); });
+  connect(grid, &GridWidget::rowMappingChanged, grid, [grid] {
+    grid->verticalScrollBar()->update();
+    prx448::NotifyGridReset(*grid);
+  });
   connect(marks, &BadCellScrollBar::markClicked, grid, [this, grid](int first, int last) {
     prx448::GoToBadCellInRows(*grid, Verdicts(), first, last);
     grid->setFocus(Qt::MouseFocusReason);
@@ -68,13 +75,14 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(grid, &GridWidget::currentCellChanged, this, &Tprx448f1::RefreshCurrentCellLine);
   // After the window's own handler has re-checked the cell.
   connect(grid, &GridWidget::setEditText, this, &Tprx448f1::RefreshCurrentCellLine);
-  new prx448::ControlHelp(this);
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   SetMessages(this);
   FormCreate();
+  // After FormCreate, which sets the rule settings the Load button's help names.
+  new prx448::ControlHelp(this, [this] { return QString::fromStdString(griddata::CheckPurposes(CheckedColumns())); });
   setMinimumSize(MinimumWindowSize(*this, *grid));
   RefreshCurrentCellLine();
 }
@@ -155,7 +163,7 @@ void Tprx448f1::sgDataSetEditText(int aCol, int aRow, const QString& value) {
   (void)value;
   prx448::RunHandler([&] { RecheckEditedCell(aCol, aRow); });
   // The explanation follows the text under the open editor.
-  if (ui_->sgData->IsEditing() && (aCol == bLengthTestedInWhichCol || aCol == bInListTestedColumn)) {
+  if (ui_->sgData->IsEditing() && griddata::IsCheckedColumn(CheckedColumns(), aCol)) {
     prx448::NotifyCellDescription(*ui_->sgData, aCol, aRow);
   }
 }
