@@ -10,6 +10,8 @@
 
 #include "grid/badcellmarks.h"
 #include "grid/badcellnavigation.h"
+#include "grid/badrowsview.h"
+#include "grid/gridcontextmenu.h"
 #include "window/badcountline.h"
 #include "window/busyindicator.h"
 #include "window/buttonenterkey.h"
@@ -73,6 +75,9 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  // The grid's context menu: the bad-rows view.
+  badRows_ = new BadRowsView(grid, Verdicts());
+  new GridContextMenu(grid);
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.
@@ -101,6 +106,7 @@ void Tprx448f1::FormCreate() {
 
 void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
+    badRows_->SetOn(false);  // a load shows every row
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
     // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
     LoadSizeAndCheck(griddata::kInputFileName);
