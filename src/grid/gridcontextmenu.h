@@ -1,16 +1,30 @@
 #pragma once
-// The grid's context menu, on a right click or the Menu key: the grid
-// widget's list of actions, the bad-rows view's check item "Show only rows
-// with bad cells" first.
+// The grid's context menu, on a right click or the Menu key: the bad-rows
+// view's check item "Show only rows with bad cells" and "Copy list of bad
+// cells", which puts the list of bad cells (bad_cell_list.h) on the
+// clipboard as text. The menu is the grid widget's list of actions.
 
 #include <QObject>
+#include <QString>
+#include <functional>
 
 class GridWidget;
+class QAction;
 
 class GridContextMenu : public QObject {
   Q_OBJECT
 
  public:
-  // A child of the grid widget.
-  explicit GridContextMenu(GridWidget* grid);
+  using ListMaker = std::function<QString()>;
+  // A child of the grid widget. The bad-rows view has made its toggle one of
+  // the grid's actions already, so it comes first.
+  GridContextMenu(GridWidget* grid, ListMaker badCellList);
+
+  QAction* CopyBadCellsAction() const { return copyBadCells_; }
+
+ private:
+  void CopyBadCells();
+
+  ListMaker badCellList_;
+  QAction* copyBadCells_;
 };

@@ -12,6 +12,7 @@
 #include "grid/badcellnavigation.h"
 #include "grid/badrowsview.h"
 #include "grid/gridcontextmenu.h"
+#include "griddata/bad_cell_list.h"
 #include "window/badcountline.h"
 #include "window/busyindicator.h"
 #include "window/buttonenterkey.h"
@@ -75,9 +76,13 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
-  // The grid's context menu: the bad-rows view.
+  // The grid's context menu: the bad-rows view, then the list of bad cells.
   badRows_ = new BadRowsView(grid, Verdicts());
-  new GridContextMenu(grid);
+  new GridContextMenu(grid, [this] {
+    QString list;
+    prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
+    return list;
+  });
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.

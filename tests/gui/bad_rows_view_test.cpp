@@ -1,6 +1,6 @@
 // The bad-rows view and the grid's context menu: Ctrl+Shift+B and the menu's
 // check item show only the rows with a bad cell; editing, F8, the marks, the
-// save and a load in the view.
+// save and a load in the view; "Copy list of bad cells".
 
 #include <QAction>
 #include <QClipboard>
@@ -146,8 +146,9 @@ TEST_F(BadRowsViewTest, RightClickMenuTogglesTheView) {
   bool checked = true;
   ASSERT_TRUE(WithMenu([&] { QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at); },
                        [&](QMenu* menu) {
-                         ASSERT_EQ(menu->actions().size(), 1);
+                         ASSERT_EQ(menu->actions().size(), 2);
                          EXPECT_EQ(menu->actions()[0]->text(), "Show only rows with bad cells");
+                         EXPECT_EQ(menu->actions()[1]->text(), "Copy list of bad cells");
                          checkable = menu->actions()[0]->isCheckable();
                          checked = menu->actions()[0]->isChecked();
                          Choose(menu, "Show only rows with bad cells");
@@ -162,6 +163,30 @@ TEST_F(BadRowsViewTest, RightClickMenuTogglesTheView) {
                        }));
   EXPECT_TRUE(checked);
   EXPECT_EQ(grid->ViewRowCount(), 6);
+}
+
+TEST_F(BadRowsViewTest, MenuKeyCopiesTheListOfBadCells) {
+  Load(kBadRows135);
+  Browse(2, 3);
+  QGuiApplication::clipboard()->clear();
+  QPoint menuAt;
+  // The Menu key as the platform delivers it: to the window, for its focus widget.
+  ASSERT_TRUE(WithMenu(
+      [&] {
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QApplication::sendEvent(window->windowHandle(), &key);
+      },
+      [&](QMenu* menu) {
+        menuAt = menu->pos();
+        Choose(menu, "Copy list of bad cells");
+      }));
+  // The menu opens on the current cell.
+  const QRect cell = grid->CellRect(2, 3);
+  EXPECT_TRUE(QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()).contains(menuAt));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            "1\t1\tTX\tNot allowed: column 1 must be exactly MA, CA or NY.\r\n"
+            "3\t1\tny\tNot allowed: column 1 must be exactly MA, CA or NY.\r\n"
+            "4\t2\tabcdefghijk\tToo long: 11 bytes; column 2 holds at most 10.\r\n");
 }
 
 TEST_F(BadRowsViewTest, MarksAndTooltipsFollowTheRowsShown) {
