@@ -2,7 +2,9 @@
 // The grid's context menu, on a right click or the Menu key: the bad-rows
 // view's check item "Show only rows with bad cells" and "Copy list of bad
 // cells", which puts the list of bad cells (bad_cell_list.h) on the
-// clipboard as text. The menu is the grid widget's list of actions.
+// clipboard as text. The menu is the grid widget's list of actions
+// (Qt::ActionsContextMenu): every action added to the grid widget, for its
+// shortcut or otherwise, is an item of this menu too.
 
 #include <QObject>
 #include <QString>
