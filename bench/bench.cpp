@@ -9,7 +9,8 @@
 // Each size runs in a fresh child process, so that its memory figures are its
 // own. Data files missing from DIR are generated there. A last child times
 // the bad-cell navigation and the count line on a grid of --verdict-rows
-// rows (0: not at all) whose only bad cell is its last one.
+// rows (0: not at all) whose only bad cell is its last one, then the
+// bad-rows view on the same grid with every other row bad.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -213,7 +214,8 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
 }
 
 // The verdict child: F8 to the one bad cell at the far end of a big grid,
-// and one verdict change with the count line it updates.
+// and one verdict change with the count line it updates; then the bad-rows
+// view with half the rows bad: building it, painting and F8 in it.
 int RunVerdictChild(int argc, char** argv, int32_t rows, int runs) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -266,7 +268,39 @@ int RunVerdictChild(int argc, char** argv, int32_t rows, int runs) {
                  static_cast<long long>(core.Verdicts().BadCount()));
     return 1;
   }
-  std::printf("rows %d\n", rows);
+
+  // The bad-rows view over half the rows: every other row's list-checked
+  // cell bad (and the last row's length-checked one).
+  std::vector<uint8_t> everyOther(static_cast<size_t>(rows), 0);
+  for (size_t r = 0; r < everyOther.size(); r += 2) everyOther[r] = 1;
+  core.SetColumnVerdicts(core.bInListTestedColumn, 0, everyOther);
+  app.processEvents();
+  const int32_t badRows = (rows + 1) / 2 + (rows - 1) % 2;
+  for (int i = 0; i < runs; ++i) {
+    window.SetCurrentCell(0, 0);
+    app.processEvents();
+    time("view.rows", [&] { (void)core.Verdicts().BadRows(); });
+    time("view.on", [&] { window.PressShowBadRows(); });
+    time("view.on.paint", [&] { app.processEvents(); });
+    if (window.ViewRowCount() != badRows) {
+      std::fprintf(stderr, "prx448_bench: the bad-rows view shows %d rows, not %d\n", window.ViewRowCount(), badRows);
+      return 1;
+    }
+    window.ScrollToEnd();
+    app.processEvents();
+    for (int k = 0; k < 5; ++k) time("view.paint", [&] { window.PaintNow(); });
+    time("view.f8", [&] { window.PressF8(false); });
+    app.processEvents();
+    time("view.off", [&] {
+      window.PressShowBadRows();
+      app.processEvents();
+    });
+    if (window.ViewRowCount() != rows) {
+      std::fprintf(stderr, "prx448_bench: %d rows shown after the bad-rows view, not %d\n", window.ViewRowCount(), rows);
+      return 1;
+    }
+  }
+  std::printf("rows %d\nbadrows %d\n", rows, badRows);
   for (const auto& [key, samples] : t) std::printf("%s %.9f\n", key.c_str(), Median(samples));
   return 0;
 }
@@ -401,6 +435,16 @@ void PrintVerdictTable(const SizeResult& r, int runs) {
   std::printf("|   the repaint after it | %s |\n", Duration(r.values.at("f8.paint")).c_str());
   std::printf("|   of it: the search in the verdict store | %s |\n", Duration(r.values.at("find")).c_str());
   std::printf("| one verdict change, count line and marks updated | %s |\n", Duration(r.values.at("count")).c_str());
+  std::printf("\n| median of %d | %s rows, %s of them with a bad cell |\n|---|---:|\n", runs,
+              Thousands(static_cast<long long>(r.values.at("rows"))).c_str(),
+              Thousands(static_cast<long long>(r.values.at("badrows"))).c_str());
+  std::printf("| bad-rows view on (Ctrl+Shift+B to the view built) | %s |\n", Duration(r.values.at("view.on")).c_str());
+  std::printf("|   the repaint after it | %s |\n", Duration(r.values.at("view.on.paint")).c_str());
+  std::printf("|   of it: the rows with a bad cell from the verdict store | %s |\n",
+              Duration(r.values.at("view.rows")).c_str());
+  std::printf("| full paint in the view, scrolled to the end | %s |\n", Duration(r.values.at("view.paint")).c_str());
+  std::printf("| F8 in the view | %s |\n", Duration(r.values.at("view.f8")).c_str());
+  std::printf("| bad-rows view off, with its repaint | %s |\n", Duration(r.values.at("view.off")).c_str());
 }
 
 }  // namespace

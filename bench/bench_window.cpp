@@ -66,6 +66,12 @@ void BenchWindow::SetCurrentCell(int32_t col, int32_t row) { parts_->grid->SetCu
 int32_t BenchWindow::CurrentCol() const { return parts_->grid->CurrentCol(); }
 int32_t BenchWindow::CurrentRow() const { return parts_->grid->CurrentRow(); }
 
+void BenchWindow::PressShowBadRows() {
+  QTest::keyClick(parts_->grid, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+int32_t BenchWindow::ViewRowCount() const { return parts_->grid->ViewRowCount(); }
+
 std::string BenchWindow::CountLine() const {
   return parts_->window.findChild<QLabel*>("laBadCells")->text().toStdString();
 }

@@ -33,6 +33,10 @@ class BenchWindow {
   void SetCurrentCell(int32_t col, int32_t row);
   int32_t CurrentCol() const;
   int32_t CurrentRow() const;
+  // Ctrl+Shift+B on the grid: the bad-rows view on, or off again.
+  void PressShowBadRows();
+  // The rows the grid shows: all of them, or those of the bad-rows view.
+  int32_t ViewRowCount() const;
   // The text of the bad-cell count line.
   std::string CountLine() const;
 

@@ -769,6 +769,14 @@ bool GridWidget::viewportEvent(QEvent* event) {
   return QAbstractScrollArea::viewportEvent(event);
 }
 
+QVariant GridWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImCursorRectangle && HasCells()) {
+    const QRect rect = ViewCellRect(curCol_, curRow_) & viewport()->rect();
+    if (!rect.isEmpty()) return rect.translated(viewport()->geometry().topLeft());
+  }
+  return QAbstractScrollArea::inputMethodQuery(query);
+}
+
 void GridWidget::ShowCellToolTip(QHelpEvent* event) {
   int col = 0;
   int viewRow = 0;

@@ -168,6 +168,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  // The current cell's rectangle for Qt::ImCursorRectangle: where the Menu
+  // key opens the context menu.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  private:
   enum class Move { None, Left, Right, Up, Down, PageUp, PageDown };

@@ -270,6 +270,29 @@ bool VerdictStore::FindBad(CellPos from, bool forward, CellPos& found) const {
   return LastBadAtOrBefore(rows - 1, cols - 1, found);
 }
 
+std::vector<int32_t> VerdictStore::BadRows() const {
+  Follow();
+  std::vector<int32_t> rows;
+  const int32_t cols = grid_.ColCount();
+  const int64_t end = rowLimit_;
+  if (cols <= 0 || end <= 0) return rows;
+  // No more rows than bad cells: one allocation.
+  rows.reserve(static_cast<size_t>(std::min<int64_t>(BadCount(), end)));
+  const size_t endWord = static_cast<size_t>((end + kWordBits - 1) / kWordBits);
+  for (size_t b = 0; b < blockBad_.size() && b * kWordsPerBlock < endWord; ++b) {
+    if (blockBad_[b] == 0) continue;
+    const size_t lastWord = std::min((b + 1) * kWordsPerBlock, endWord);
+    for (size_t w = b * kWordsPerBlock; w < lastWord; ++w) {
+      uint64_t word = BadWord(w, cols);
+      if (static_cast<int64_t>(w + 1) * kWordBits > end) word &= Bit(end) - 1;  // rows before `end`
+      for (; word != 0; word &= word - 1) {
+        rows.push_back(static_cast<int32_t>(static_cast<int64_t>(w) * kWordBits + std::countr_zero(word)));
+      }
+    }
+  }
+  return rows;
+}
+
 bool VerdictStore::FirstBadInRows(int32_t first, int32_t last, CellPos& found) const {
   Follow();
   first = std::max(first, 0);

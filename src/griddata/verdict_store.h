@@ -72,6 +72,10 @@ class VerdictStore {
   bool FindBad(CellPos from, bool forward, CellPos& found) const;
   // The first bad cell in rows first to last (inclusive), in reading order.
   bool FirstBadInRows(int32_t first, int32_t last, CellPos& found) const;
+  // The rows inside the grid that hold a bad cell in one of its columns, in
+  // increasing order: one pass over the bad bits of the blocks that hold
+  // any, skipping the others whole.
+  std::vector<int32_t> BadRows() const;
 
   // Buckets of rowsPerBucket rows each, counting the bad cells of their rows
   // inside the grid; 0 turns them off. Changing the size rebuilds them, at a

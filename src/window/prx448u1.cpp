@@ -10,6 +10,9 @@
 
 #include "grid/badcellmarks.h"
 #include "grid/badcellnavigation.h"
+#include "grid/badrowsview.h"
+#include "grid/gridcontextmenu.h"
+#include "griddata/bad_cell_list.h"
 #include "window/badcountline.h"
 #include "window/busyindicator.h"
 #include "window/buttonenterkey.h"
@@ -79,6 +82,13 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  // The grid's context menu: the bad-rows view, then the list of bad cells.
+  badRows_ = new BadRowsView(grid, Verdicts());
+  new GridContextMenu(grid, [this] {
+    QString list;
+    prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
+    return list;
+  });
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.
@@ -109,6 +119,7 @@ void Tprx448f1::FormCreate() {
 
 void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
+    badRows_->SetOn(false);  // a load shows every row
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1").arg(griddata::kInputFileName));
     // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
     LoadSizeAndCheck(griddata::kInputFileName);
