@@ -283,7 +283,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     x += w;
   }
 
-  const bool frame = hasFocus() && !editing_;
+  const bool frame = (hasFocus() || frameWithoutFocus_) && !editing_;
   canvas_ = &p;
   for (int64_t r = firstRow; r <= lastRow; ++r) {
     const int row = static_cast<int>(r);
@@ -370,6 +370,11 @@ void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
 }
 
 void GridWidget::UpdateCurrentCellRect() { RepaintCell(curCol_, curRow_); }
+
+void GridWidget::SetFrameWithoutFocus(bool on) {
+  frameWithoutFocus_ = on;
+  UpdateCurrentCellRect();
+}
 
 void GridWidget::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);

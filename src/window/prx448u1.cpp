@@ -15,6 +15,7 @@
 #include "window/buttonenterkey.h"
 #include "window/controlhelp.h"
 #include "window/errorreport.h"
+#include "window/findreplace.h"
 #include "window/fontscale.h"
 #include "grid/gridaccessible.h"
 #include "griddata/verdict_texts.h"
@@ -67,6 +68,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
   SetMessages(this);
   FormCreate();
 }
