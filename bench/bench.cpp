@@ -1,7 +1,7 @@
-// prx448_bench: times the load, save, edit, paint, find and replace paths of the program on
-// generated data files of several sizes and prints a table of medians, each
-// also as a ratio to reading the same file and counting its lines, and the
-// resident memory.
+// prx448_bench: times the load, save, edit, paint, find and replace paths of
+// the program on generated data files of several sizes and prints a table of
+// medians, each also as a ratio to reading the same file and counting its
+// lines, and the resident memory.
 //
 //   prx448_bench [--sizes 10000,100000,1000000] [--runs 5] [--data DIR]
 //                [--verdict-rows 10000000]

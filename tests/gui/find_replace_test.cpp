@@ -290,7 +290,7 @@ TEST_F(FindReplaceTest, AnOpenEditClosesFirstAndEscapeReturnsToTheGrid) {
   Type("r");
   EXPECT_EQ(this->Cell(0, 0), "qr");
 
-  Open(Qt::Key_F);
+  Open(Qt::Key_H);  // from the editor too
   Type("TX");
   Key(Qt::Key_Return);
   EXPECT_FALSE(grid->IsEditing());
