@@ -74,7 +74,7 @@ std::string BenchWindow::CountLine() const {
 }
 
 void BenchWindow::SetFind(const std::string& find, const std::string& with, bool matchCase, bool entireCells) {
-  FindReplaceDialog* dialog = parts_->window.findChild<FindReplaceDialog*>();
+  FindReplaceDialog* dialog = parts_->window.findChild<FindReplace*>()->Dialog();
   dialog->FindField()->setText(QString::fromStdString(find));
   dialog->ReplaceField()->setText(QString::fromStdString(with));
   dialog->findChild<QCheckBox*>("matchCase")->setChecked(matchCase);
@@ -85,7 +85,7 @@ bool BenchWindow::FindNext() { return parts_->window.findChild<FindReplace*>()->
 void BenchWindow::ReplaceAll() { parts_->window.findChild<FindReplace*>()->ReplaceAllCells(); }
 
 std::string BenchWindow::FindMessage() const {
-  return parts_->window.findChild<FindReplaceDialog*>()->Message().toStdString();
+  return parts_->window.findChild<FindReplace*>()->Dialog()->Message().toStdString();
 }
 
 void BenchWindow::Undo() { QTest::keyClick(parts_->grid, Qt::Key_Z, Qt::ControlModifier); }

@@ -33,8 +33,7 @@ bool WentRound(griddata::ViewCell from, griddata::ViewCell found, bool forward) 
 }  // namespace
 
 FindReplace::FindReplace(QWidget* window, GridWidget* grid, GridUndo* undo, Recheck recheck)
-    : QObject(window), window_(window), grid_(grid), undo_(undo), recheck_(std::move(recheck)),
-      dialog_(new FindReplaceDialog(window)) {
+    : QObject(window), window_(window), grid_(grid), undo_(undo), recheck_(std::move(recheck)) {
   const auto add = [this](const QKeySequence& keys, void (FindReplace::*command)()) {
     auto* shortcut = new QShortcut(keys, window_);
     connect(shortcut, &QShortcut::activated, this, command);
@@ -46,14 +45,22 @@ FindReplace::FindReplace(QWidget* window, GridWidget* grid, GridUndo* undo, Rech
   auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), window_);
   connect(previous, &QShortcut::activated, this, [this] { FindNext(false); });
 
+  connect(grid_, &GridWidget::currentCellChanged, this, [this] {
+    if (DialogIsOpen()) ShowScope();
+  });
+}
+
+FindReplaceDialog* FindReplace::Dialog() {
+  if (dialog_ != nullptr) return dialog_;
+  dialog_ = new FindReplaceDialog(window_);
   connect(dialog_, &FindReplaceDialog::findRequested, this, &FindReplace::FindNext);
   connect(dialog_, &FindReplaceDialog::replaceRequested, this, &FindReplace::ReplaceCurrent);
   connect(dialog_, &FindReplaceDialog::replaceAllRequested, this, &FindReplace::ReplaceAllCells);
   connect(dialog_, &QDialog::finished, this, &FindReplace::DialogClosed);
-  connect(grid_, &GridWidget::currentCellChanged, this, [this] {
-    if (dialog_->isVisible()) ShowScope();
-  });
+  return dialog_;
 }
+
+bool FindReplace::DialogIsOpen() const { return dialog_ != nullptr && dialog_->isVisible(); }
 
 QString FindReplace::ReplacedText(int64_t cells) {
   return cells == 1 ? QStringLiteral("Replaced 1 cell.") : QStringLiteral("Replaced %1 cells.").arg(Grouped(cells));
@@ -85,7 +92,7 @@ griddata::ViewBlock FindReplace::TakeScope() {
 void FindReplace::ShowScope() {
   if (grid_ == nullptr || grid_->Grid() == nullptr) return;
   TakeScope();
-  dialog_->SetScope(blockScope_ ? QStringLiteral("In the selected block") : QStringLiteral("In the whole grid"));
+  Dialog()->SetScope(blockScope_ ? QStringLiteral("In the selected block") : QStringLiteral("In the whole grid"));
 }
 
 void FindReplace::CloseEdit() {
@@ -93,7 +100,9 @@ void FindReplace::CloseEdit() {
   if (grid_->IsEditing()) grid_->SetCurrentCell(grid_->CurrentCol(), grid_->CurrentRow());
 }
 
-QWidget* FindReplace::BusyWindow() const { return dialog_->isActiveWindow() ? static_cast<QWidget*>(dialog_) : window_; }
+QWidget* FindReplace::BusyWindow() const {
+  return dialog_ != nullptr && dialog_->isActiveWindow() ? static_cast<QWidget*>(dialog_) : window_;
+}
 
 void FindReplace::MakeCurrent(griddata::ViewCell cell) {
   lastFound_ = cell;  // first: the move below asks for the scope again
@@ -103,13 +112,13 @@ void FindReplace::MakeCurrent(griddata::ViewCell cell) {
 void FindReplace::OpenFind() {
   ShowScope();
   grid_->SetFrameWithoutFocus(true);
-  dialog_->Open(FindReplaceDialog::Mode::Find);
+  Dialog()->Open(FindReplaceDialog::Mode::Find);
 }
 
 void FindReplace::OpenReplace() {
   ShowScope();
   grid_->SetFrameWithoutFocus(true);
-  dialog_->Open(FindReplaceDialog::Mode::Replace);
+  Dialog()->Open(FindReplaceDialog::Mode::Replace);
 }
 
 void FindReplace::DialogClosed() {
@@ -132,9 +141,9 @@ bool FindReplace::FindNext(bool forward) {
 
 bool FindReplace::Find(bool forward) {
   if (grid_ == nullptr || grid_->Grid() == nullptr) return false;
-  if (!dialog_->CanSearch()) {
+  if (!Dialog()->CanSearch()) {
     // F3 before anything was asked for: ask.
-    if (!dialog_->isVisible()) OpenFind();
+    if (!DialogIsOpen()) OpenFind();
     else prx448::Beep();
     return false;
   }
@@ -168,7 +177,7 @@ bool FindReplace::Find(bool forward) {
 void FindReplace::ReplaceCurrent() {
   prx448::RunHandler([&] {
     if (grid_ == nullptr || grid_->Grid() == nullptr) return;
-    if (!dialog_->CanSearch()) {
+    if (!Dialog()->CanSearch()) {
       prx448::Beep();
       return;
     }
@@ -208,7 +217,7 @@ void FindReplace::ReplaceCurrent() {
 void FindReplace::ReplaceAllCells() {
   prx448::RunHandler([&] {
     if (grid_ == nullptr || grid_->Grid() == nullptr) return;
-    if (!dialog_->CanSearch()) {
+    if (!Dialog()->CanSearch()) {
       prx448::Beep();
       return;
     }

@@ -38,7 +38,9 @@ class FindReplace : public QObject {
   // Adds the keys to `window`; searches `grid`, records steps in `undo`.
   FindReplace(QWidget* window, GridWidget* grid, GridUndo* undo, Recheck recheck);
 
-  FindReplaceDialog* Dialog() const { return dialog_; }
+  // The dialog, made at the first use: until then the window holds no
+  // controls of it.
+  FindReplaceDialog* Dialog();
 
   // The commands, as the keys and the dialog's buttons run them.
   void OpenFind();
@@ -60,6 +62,7 @@ class FindReplace : public QObject {
   void CloseEdit();
   // The window a long command's progress dialog belongs to.
   QWidget* BusyWindow() const;
+  bool DialogIsOpen() const;
   bool Find(bool forward);
   void MakeCurrent(griddata::ViewCell cell);
   void DialogClosed();
@@ -68,7 +71,7 @@ class FindReplace : public QObject {
   QPointer<GridWidget> grid_;
   QPointer<GridUndo> undo_;
   Recheck recheck_;
-  FindReplaceDialog* dialog_;
+  FindReplaceDialog* dialog_ = nullptr;  // a child of the window
   griddata::RowMap identityRows_;
   std::optional<griddata::ViewBlock> blockScope_;
   int32_t blockScopeRows_ = 0;  // the grid's rows when the block was taken
