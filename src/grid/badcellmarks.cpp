@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QRegion>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -15,6 +17,12 @@ const QColor kMarkColour(0xFF, 0x00, 0x00);
 BadCellScrollBar::BadCellScrollBar(const griddata::StringGrid& grid, griddata::VerdictStore& verdicts,
                                    QWidget* parent)
     : QScrollBar(Qt::Vertical, parent), grid_(grid), verdicts_(verdicts) {}
+
+QRect BadCellScrollBar::Slider() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
 
 QRect BadCellScrollBar::Groove() const {
   QStyleOptionSlider option;
@@ -40,7 +48,8 @@ std::vector<BadCellScrollBar::Mark> BadCellScrollBar::Marks() const {
     const int64_t middle = groove.top() + (first + last + 1) * height / (2 * rows);
     const int y = static_cast<int>(std::clamp<int64_t>(middle - kMarkHeight / 2, groove.top(),
                                                        groove.top() + height - kMarkHeight));
-    marks.push_back({y, static_cast<int>(first), static_cast<int>(last)});
+    const double share = std::min(1.0, buckets[i] / static_cast<double>(last - first + 1));
+    marks.push_back({y, static_cast<int>(first), static_cast<int>(last), share});
   }
   return marks;
 }
@@ -49,14 +58,18 @@ void BadCellScrollBar::paintEvent(QPaintEvent* event) {
   QScrollBar::paintEvent(event);
   const QRect groove = Groove();
   QPainter p(this);
-  for (const Mark& mark : Marks()) p.fillRect(QRect(groove.left() + 2, mark.y, groove.width() - 4, kMarkHeight), kMarkColour);
+  // Everywhere but the slider, which stays on top.
+  p.setClipRegion(QRegion(rect()).subtracted(QRegion(Slider())));
+  const int longest = std::max(3, (groove.width() - 2) / 2);
+  for (const Mark& mark : Marks()) {
+    const int length = std::clamp(static_cast<int>(mark.share * longest + 0.5), 3, longest);
+    p.fillRect(QRect(groove.right() - 1 - length, mark.y, length, kMarkHeight), kMarkColour);
+  }
 }
 
 void BadCellScrollBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QRect slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const QRect slider = Slider();
     const int y = event->position().toPoint().y();
     if (!slider.contains(event->position().toPoint()) && Groove().contains(event->position().toPoint())) {
       // The nearest mark within a pixel or two of the click.

@@ -4,6 +4,12 @@
 // the grid has more rows than the groove has pixels, like an editor's error
 // stripe. A click on a mark (off the slider) asks to go to its rows.
 //
+// The marks run along the groove's right edge, never over the slider, so the
+// slider's place stays in sight even when nearly every pixel row holds a bad
+// row; a mark is as long as its rows' bad cells per row (at least a few
+// pixels, at most half the groove), so a dense stretch shows apart from a
+// sparse one.
+//
 // The marks come from the verdict store's row buckets, one bucket for as many
 // rows as a pixel of the groove stands for; a verdict change updates one
 // bucket, and a paint walks the buckets, never the rows.
@@ -24,10 +30,13 @@ class BadCellScrollBar : public QScrollBar {
     int y;         // top pixel row of the mark, in the scroll bar's coordinates
     int firstRow;  // the rows it stands for
     int lastRow;
+    double share;  // bad cells per row of its rows, at most 1
   };
   // The marks as they are painted, top to bottom.
   std::vector<Mark> Marks() const;
   static constexpr int kMarkHeight = 2;
+  // The slider's rectangle, which no mark covers.
+  QRect Slider() const;
 
  signals:
   void markClicked(int firstRow, int lastRow);

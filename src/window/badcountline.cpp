@@ -1,5 +1,8 @@
 #include "window/badcountline.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "griddata/verdict_texts.h"
 
 namespace {
@@ -27,5 +30,10 @@ void BadCountLine::Refresh(const griddata::VerdictStore& verdicts, int colCount,
 
 void BadCountLine::PlaceUnder(const QRect& gridRect, int windowHeight) {
   const int top = gridRect.y() + gridRect.height();
-  setGeometry(gridRect.x(), top, gridRect.width(), std::max(0, windowHeight - top));
+  setGeometry(gridRect.x(), top, std::min(gridRect.width(), TextWidth()), std::max(0, windowHeight - top));
+}
+
+int BadCountLine::TextWidth() const {
+  if (text().isEmpty()) return 0;
+  return fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2;
 }

@@ -14,7 +14,11 @@ class BadCountLine : public QLabel {
   explicit BadCountLine(QWidget* parent = nullptr);
   // From the counts the verdict store keeps: a few additions, at any row count.
   void Refresh(const griddata::VerdictStore& verdicts, int colCount, bool loaded);
-  // Under a grid at `gridRect`, at its left edge and as wide as it, filling
-  // the margin between the grid's bottom edge and the window's.
+  // Under a grid at `gridRect`, at its left edge, as wide as its text (at
+  // most the grid's width), filling the margin between the grid's bottom
+  // edge and the window's. The right part of the margin is the current
+  // cell's line.
   void PlaceUnder(const QRect& gridRect, int windowHeight);
+  // The width the count takes at the margin's left.
+  int TextWidth() const;
 };

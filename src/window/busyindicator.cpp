@@ -1,5 +1,7 @@
 #include "window/busyindicator.h"
 
+#include "grid/groupedcount.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QProgressBar>
@@ -38,19 +40,9 @@ void BusyIndicator::Finish() {
   QApplication::restoreOverrideCursor();
 }
 
-namespace {
-
-QString Thousands(int64_t n) {
-  QString digits = QString::number(n < 0 ? 0 : n);
-  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
-  return digits;
-}
-
-}  // namespace
-
 QString BusyIndicator::ProgressText(const QString& label, int64_t row, int64_t rowCount) {
   if (rowCount <= 0) return label + QStringLiteral(" ...");
-  return QStringLiteral("%1: row %2 of %3").arg(label, Thousands(std::min(row, rowCount)), Thousands(rowCount));
+  return QStringLiteral("%1: row %2 of %3").arg(label, GroupedCount(std::min(row, rowCount)), GroupedCount(rowCount));
 }
 
 void BusyIndicator::StillBusy(int64_t row, int64_t rowCount) {

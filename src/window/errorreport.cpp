@@ -13,6 +13,16 @@ namespace prx448 {
 namespace {
 // Set while a report is open: its own event loop may run further handlers.
 bool reportOpen = false;
+
+// The window the report is centred on: the active one, else the first shown.
+QWidget* ReportOwner() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->isWindow()) return top;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string ErrorReportText(const std::string& message) {
@@ -30,7 +40,7 @@ void KillProgram() {
 void ShowErrorReport(const std::string& message) {
   if (reportOpen) KillProgram();
   reportOpen = true;
-  QMessageBox box(QApplication::activeWindow());
+  LineKeepingMessageBox box(ReportOwner());
   box.setWindowTitle(ApplicationTitle());
   box.setIcon(QMessageBox::Critical);
   box.setTextFormat(Qt::PlainText);

@@ -27,7 +27,10 @@ double FontScale(const QWidget& widget) {
 
 void ScaleToFont(QWidget& window) {
   const double s = FontScale(window);
-  if (s == 1.0) return;
+  if (s == 1.0) {
+    KeepOnScreen(window);
+    return;
+  }
   // Each edge is rounded on its own, so controls that met still meet.
   const auto at = [s](int v) { return qRound(v * s); };
   const auto scaled = [&](const QRect& r) {
@@ -37,9 +40,15 @@ void ScaleToFont(QWidget& window) {
     control->setGeometry(scaled(control->geometry()));
   }
   window.resize(at(window.width()), at(window.height()));
-  const QRect placed(QPoint(at(window.x()), at(window.y())), window.size());
+  window.move(at(window.x()), at(window.y()));
+  KeepOnScreen(window);
+}
+
+void KeepOnScreen(QWidget& window) {
+  // The screen's area is in device-independent pixels, as the window's
+  // geometry is, so a high-DPI scale (QT_FONT_DPI=144) is already in both.
   const QScreen* screen = window.screen();
-  window.move(screen ? KeptOnScreen(placed, screen->availableGeometry()).topLeft() : placed.topLeft());
+  if (screen != nullptr) window.move(KeptOnScreen(window.geometry(), screen->availableGeometry()).topLeft());
 }
 
 QRect KeptOnScreen(const QRect& window, const QRect& available) {

@@ -12,9 +12,13 @@
 double FontScale(const QWidget& widget);
 
 // Scales the window's size and position and the geometry of each of its
-// controls by FontScale; at the design font nothing moves. A scaled window
-// that would reach past its screen is moved back onto it.
+// controls by FontScale; at the design font nothing is scaled. A window
+// that would reach past its screen, scaled or not (a high-DPI screen scales
+// through the device pixel ratio, not here), is moved back onto it.
 void ScaleToFont(QWidget& window);
+
+// Moves the window left and up just enough to lie on its screen.
+void KeepOnScreen(QWidget& window);
 
 // The window's rectangle moved left and up just enough to lie inside the
 // available area; a window larger than the area starts at its top left.

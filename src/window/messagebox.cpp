@@ -9,58 +9,46 @@
 
 namespace prx448 {
 
-namespace {
+void LineKeepingMessageBox::showEvent(QShowEvent* event) {
+  QMessageBox::showEvent(event);
+  FitLongestLine();
+}
 
-// A QMessageBox wraps any line wider than half the screen or so. Each line of
-// a message stays one line here: the box grows to its longest line, and only
-// a line wider than the screen wraps.
-class LineKeepingMessageBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
+bool LineKeepingMessageBox::event(QEvent* event) {
+  const bool handled = QMessageBox::event(event);
+  if (event->type() == QEvent::LayoutRequest && isVisible()) FitLongestLine();
+  return handled;
+}
 
- protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    FitLongestLine();
+void LineKeepingMessageBox::FitLongestLine() {
+  auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr || layout() == nullptr) return;
+  const QRect screenArea = screen()->availableGeometry();
+  label->setWordWrap(false);
+  layout()->activate();
+  int w = std::max(width(), layout()->totalMinimumSize().width());
+  if (w > screenArea.width()) {
+    label->setWordWrap(true);
+    w = screenArea.width();
   }
-  // The base box sizes itself again on every layout request.
-  bool event(QEvent* event) override {
-    const bool handled = QMessageBox::event(event);
-    if (event->type() == QEvent::LayoutRequest && isVisible()) FitLongestLine();
-    return handled;
-  }
-
- private:
-  void FitLongestLine() {
-    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (label == nullptr || layout() == nullptr) return;
-    const QRect screenArea = screen()->availableGeometry();
-    label->setWordWrap(false);
-    layout()->activate();
-    int w = std::max(width(), layout()->totalMinimumSize().width());
-    if (w > screenArea.width()) {
-      label->setWordWrap(true);
-      w = screenArea.width();
-    }
-    layout()->activate();
-    const int h =
-        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalMinimumSize().height();
-    // The box was placed for its first size: keep its centre, on the screen.
-    const QPoint centre = geometry().center();
-    setFixedSize(w, h);
-    QRect placed(QPoint(0, 0), frameGeometry().size());
-    placed.moveCenter(centre);
-    const int maxLeft = std::max(screenArea.left(), screenArea.right() - placed.width() + 1);
-    const int maxTop = std::max(screenArea.top(), screenArea.bottom() - placed.height() + 1);
-    placed.moveTopLeft(QPoint(std::clamp(placed.left(), screenArea.left(), maxLeft),
-                              std::clamp(placed.top(), screenArea.top(), maxTop)));
-    move(placed.topLeft());
-    // The size is final: no layout request of the changes above may undo it.
-    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
-  }
-};
-
-}  // namespace
+  layout()->activate();
+  const int h =
+      layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalMinimumSize().height();
+  setFixedSize(w, h);
+  // Centred on the window it belongs to, as Qt places a box with a parent,
+  // for its final size; on the screen.
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  const QPoint centre = owner != nullptr ? owner->frameGeometry().center() : screenArea.center();
+  QRect placed(QPoint(0, 0), frameGeometry().size());
+  placed.moveCenter(centre);
+  const int maxLeft = std::max(screenArea.left(), screenArea.right() - placed.width() + 1);
+  const int maxTop = std::max(screenArea.top(), screenArea.bottom() - placed.height() + 1);
+  placed.moveTopLeft(QPoint(std::clamp(placed.left(), screenArea.left(), maxLeft),
+                            std::clamp(placed.top(), screenArea.top(), maxTop)));
+  move(placed.topLeft());
+  // The size is final: no layout request of the changes above may undo it.
+  QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+}
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 

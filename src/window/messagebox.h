@@ -1,12 +1,30 @@
 #pragma once
 // The program's modal message boxes.
 
+#include <QMessageBox>
 #include <QString>
 #include <string>
 
 class QWidget;
 
 namespace prx448 {
+
+// A QMessageBox wraps any line wider than half the screen or so. Each line of
+// a message stays one line here: the box grows to its longest line, and only
+// a line wider than the screen wraps. It is centred on its parent's window
+// (on the screen without one) for its final size.
+class LineKeepingMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // The base box sizes itself again on every layout request.
+  bool event(QEvent* event) override;
+
+ private:
+  void FitLongestLine();
+};
 
 // The caption of every message box: the application title.
 QString ApplicationTitle();

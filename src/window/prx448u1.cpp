@@ -14,6 +14,7 @@
 #include "window/busyindicator.h"
 #include "window/buttonenterkey.h"
 #include "window/controlhelp.h"
+#include "window/currentcellline.h"
 #include "window/errorreport.h"
 #include "window/findreplace.h"
 #include "window/fontscale.h"
@@ -21,6 +22,7 @@
 #include "griddata/verdict_texts.h"
 #include "grid/gridundo.h"
 #include "window/messagebox.h"
+#include "window/minimumsize.h"
 #include "ui_prx448u1.h"
 
 Tprx448f1* prx448f1 = nullptr;
@@ -62,7 +64,11 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   });
   Verdicts().SetObserver(this);
   badCount_ = new BadCountLine(this);
-  badCount_->PlaceUnder(gridDesignRect_, height());
+  currentCell_ = new CurrentCellLine(this);
+  PlaceMarginLines();
+  connect(grid, &GridWidget::currentCellChanged, this, &Tprx448f1::RefreshCurrentCellLine);
+  // After the window's own handler has re-checked the cell.
+  connect(grid, &GridWidget::setEditText, this, &Tprx448f1::RefreshCurrentCellLine);
   new prx448::ControlHelp(this);
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
@@ -71,6 +77,8 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
   SetMessages(this);
   FormCreate();
+  setMinimumSize(MinimumWindowSize(*this, *grid));
+  RefreshCurrentCellLine();
 }
 
 Tprx448f1::~Tprx448f1() {
@@ -95,7 +103,7 @@ void Tprx448f1::FormCreate() {
 
 void Tprx448f1::buLoadClick() {
   prx448::RunHandler([this] {
-    const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1 ...").arg(griddata::kInputFileName));
+    const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1").arg(griddata::kInputFileName));
     // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
     LoadSizeAndCheck(griddata::kInputFileName);
     undo_->Clear();
@@ -169,7 +177,26 @@ void Tprx448f1::ScheduleVerdictViews() {
 void Tprx448f1::RefreshVerdictViews() {
   verdictViewsPending_ = false;
   badCount_->Refresh(Verdicts(), sgData.ColCount(), loaded_);
+  PlaceMarginLines();
+  RefreshCurrentCellLine();
   ui_->sgData->verticalScrollBar()->update();
+}
+
+void Tprx448f1::RefreshCurrentCellLine() {
+  const GridWidget& grid = *ui_->sgData;
+  CurrentCellLine::Place place;
+  place.col = grid.CurrentCol();
+  place.row = grid.CurrentRow();
+  place.rowCount = sgData.RowCount();
+  const bool hasCells = sgData.RowCount() > 0 && sgData.ColCount() > 0;
+  currentCell_->Show(place, hasCells ? grid.CellExplanation(place.col, place.row) : QString(), hasCells);
+}
+
+void Tprx448f1::PlaceMarginLines() {
+  const QRect gridRect = ui_->sgData->geometry();
+  badCount_->PlaceUnder(gridRect, height());
+  const int gap = badCount_->TextWidth() > 0 ? fontMetrics().averageCharWidth() * 2 : 0;
+  currentCell_->PlaceInMargin(gridRect, gridRect.x() + badCount_->width() + gap, height());
 }
 
 void Tprx448f1::sgDataCellsChangedByClipboard(const QList<QRect>& blocks) {
@@ -189,5 +216,5 @@ void Tprx448f1::resizeEvent(QResizeEvent* event) {
   ui_->sgData->setGeometry(gridDesignRect_.x(), gridDesignRect_.y(), std::max(0, gridDesignRect_.width() + dx),
                           std::max(0, gridDesignRect_.height() + dy));
   ui_->buQuit->move(quitDesignRect_.x() + dx, quitDesignRect_.y());
-  badCount_->PlaceUnder(ui_->sgData->geometry(), height());
+  PlaceMarginLines();
 }

@@ -32,6 +32,7 @@ namespace Ui {
 class Tprx448f1;
 }
 class BadCountLine;
+class CurrentCellLine;
 
 class Tprx448f1 : public QWidget,
                   public griddata::Tprx448Core,
@@ -70,6 +71,10 @@ class Tprx448f1 : public QWidget,
   // The count line and the scroll-bar marks from the verdicts.
   void RefreshVerdictViews();
   void ScheduleVerdictViews();
+  // The current cell's place and explanation, in the margin's right part.
+  void RefreshCurrentCellLine();
+  // The count line at the margin's left, the current cell's line beside it.
+  void PlaceMarginLines();
 
   std::unique_ptr<Ui::Tprx448f1> ui_;
   GridUndo* undo_ = nullptr;  // a child of the grid widget
@@ -77,6 +82,7 @@ class Tprx448f1 : public QWidget,
   QRect gridDesignRect_;
   QRect quitDesignRect_;
   BadCountLine* badCount_ = nullptr;
+  CurrentCellLine* currentCell_ = nullptr;
   bool loaded_ = false;  // a load has been checked: the count line shows
   bool verdictViewsPending_ = false;
 };

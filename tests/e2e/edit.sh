@@ -6,21 +6,10 @@ set -uo pipefail
 
 source "$(dirname "$0")/lib/xsession.sh"
 
-# Column 0 is empty, so it keeps the default width of 128 pixels; the long
-# text makes column 1 far wider than TX, so its right part is plain background.
-data="$work/data"
-mkdir "$data"
-printf ' ,TX,abc\r\n ,TX,abc\r\n ,XXXXXXXXXXXXXXXXXXXX,abc\r\n' >"$data/TestDataPRX448.txt"
-
-start_program "$data"
-
-# The grid lies at (16, 80) in the window; its frame is a few pixels wide.
-grid_x=$((win_x + 16))
-grid_y=$((win_y + 80))
+# The long text makes column 1 far wider than TX, so its right part is plain
+# background.
+start_loaded ' ,TX,abc\r\n ,TX,abc\r\n ,XXXXXXXXXXXXXXXXXXXX,abc\r\n'
 probe_x=$((grid_x + 128 + 100))  # inside column 1, right of its short texts
-
-click_load
-wait_for_box 5 && die "Load showed a box"
 
 # Cell (1, 0): a click makes it current, typing opens the editor on it.
 xdotool mousemove --sync "$probe_x" $((grid_y + 9)) click 1

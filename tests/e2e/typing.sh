@@ -7,18 +7,8 @@ set -uo pipefail
 
 source "$(dirname "$0")/lib/xsession.sh"
 
-# Column 0 is empty, so it keeps the default width of 128 pixels; the long
-# text makes column 1 wide enough to hit with the mouse.
-data="$work/data"
-mkdir "$data"
-printf ' ,TX,abc\r\n ,Austin,abc\r\n ,XXXXXXXXXXXXXXXXXXXX,abc\r\n' >"$data/TestDataPRX448.txt"
-
-start_program "$data"
-grid_x=$((win_x + 16))
-grid_y=$((win_y + 80))
-
-click_load
-wait_for_box 5 && die "Load showed a box"
+# The long text makes column 1 wide enough to hit with the mouse.
+start_loaded ' ,TX,abc\r\n ,Austin,abc\r\n ,XXXXXXXXXXXXXXXXXXXX,abc\r\n'
 
 # A double click on cell (1, 0), which is not the current cell, opens the
 # editor: End then keeps its text and puts the caret after it. Without an open

@@ -299,3 +299,39 @@ TEST_F(VerdictViews, ScrollBarMarksStandForTheBadRows) {
   EXPECT_EQ(Current(), std::make_pair(1, 999));
   EXPECT_TRUE(grid->viewport()->rect().contains(grid->CellRect(1, 999)));
 }
+
+TEST_F(VerdictViews, ScrollBarMarksLeaveTheSliderInSightAndShowTheDensity) {
+  // The first half of the rows all bad, the second half one bad row in 50.
+  Load(Lines(2000, [](int i) { return std::string("r,") + (i < 1000 || i % 50 == 0 ? "TX" : "MA"); }));
+  BadCellScrollBar* bar = Marks();
+  ASSERT_NE(bar, nullptr);
+  auto redPixels = [](const QImage& image, const QRect& area) {
+    int red = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) red += image.pixel(x, y) == qRgb(0xFF, 0, 0) ? 1 : 0;
+    }
+    return red;
+  };
+  const QRect slider = bar->Slider();
+  ASSERT_FALSE(slider.isEmpty());
+  const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(redPixels(shot, slider), 0) << "the slider is covered by marks";
+  EXPECT_GT(redPixels(shot, bar->rect()), 0);
+
+  // A mark of the dense half is longer than one of the sparse half.
+  const auto marks = bar->Marks();
+  ASSERT_FALSE(marks.empty());
+  EXPECT_DOUBLE_EQ(marks.front().share, 1.0);
+  EXPECT_LT(marks.back().share, 0.5);
+  auto markLength = [&](const BadCellScrollBar::Mark& m) {
+    int length = 0;
+    for (int x = 0; x < shot.width(); ++x) length += shot.pixel(x, m.y) == qRgb(0xFF, 0, 0) ? 1 : 0;
+    return length;
+  };
+  const BadCellScrollBar::Mark* below = nullptr;  // a dense mark off the slider
+  for (const auto& m : marks) {
+    if (m.share == 1.0 && m.y > slider.bottom() + 1) below = &m;
+  }
+  ASSERT_NE(below, nullptr);
+  EXPECT_GT(markLength(*below), markLength(marks.back()));
+}

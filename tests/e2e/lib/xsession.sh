@@ -55,6 +55,23 @@ start_program() {
   xdotool windowfocus --sync "$main_wid" 2>/dev/null || xdotool windowfocus "$main_wid"
 }
 
+# start_loaded BYTES: writes BYTES (printf format) as the data file of a
+# fresh directory, starts the program there and clicks Load; sets grid_x and
+# grid_y to the grid's top left on the screen (it lies at (16, 80) in the
+# window; its frame is a few pixels wide). Column 0 left empty keeps the
+# default width of 128 pixels, so column 1 starts at grid_x + 128.
+start_loaded() {
+  data="$work/data"
+  mkdir -p "$data"
+  # shellcheck disable=SC2059
+  printf "$1" >"$data/TestDataPRX448.txt"
+  start_program "$data"
+  grid_x=$((win_x + 16))
+  grid_y=$((win_y + 80))
+  click_load
+  wait_for_box 5 && die "Load showed a box"
+}
+
 # click LEFT TOP WIDTH HEIGHT: a real click in the middle of a control.
 click() {
   xdotool mousemove --sync $((win_x + $1 + $3 / 2)) $((win_y + $2 + $4 / 2)) click 1

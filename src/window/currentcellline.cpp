@@ -1,0 +1,59 @@
+#include "window/currentcellline.h"
+
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "grid/groupedcount.h"
+
+namespace {
+
+const char* const kAccessibleName = "Current cell";
+
+}  // namespace
+
+CurrentCellLine::CurrentCellLine(QWidget* parent) : QLabel(parent) {
+  setObjectName(QStringLiteral("laCurrentCell"));
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  setAccessibleName(QString::fromUtf8(kAccessibleName));
+  setAccessibleDescription(QStringLiteral("Where the current cell is and why it shows its colours."));
+}
+
+QString CurrentCellLine::PlaceText(const Place& place) {
+  const QString column = QStringLiteral("column %1").arg(GroupedCount(place.col));
+  if (place.allRowsShown) return QStringLiteral("row %1, %2").arg(GroupedCount(place.row), column);
+  return QStringLiteral("row %1 of %2, %3; %4 of %5 rows shown")
+      .arg(GroupedCount(place.row), GroupedCount(place.rowCount), column, GroupedCount(place.viewRow),
+           GroupedCount(place.viewRowCount));
+}
+
+void CurrentCellLine::Show(const Place& place, const QString& explanation, bool hasCells) {
+  QString line;
+  if (hasCells) {
+    line = PlaceText(place);
+    if (!explanation.isEmpty()) line += QStringLiteral(" \u2014 ") + explanation;
+  }
+  if (line == fullText_) return;
+  fullText_ = line;
+  ShowElided();
+}
+
+void CurrentCellLine::PlaceInMargin(const QRect& gridRect, int left, int windowHeight) {
+  const int top = gridRect.y() + gridRect.height();
+  const int right = gridRect.x() + gridRect.width();
+  setGeometry(left, top, std::max(0, right - left), std::max(0, windowHeight - top));
+}
+
+void CurrentCellLine::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  ShowElided();
+}
+
+void CurrentCellLine::ShowElided() {
+  const QString shown = fontMetrics().elidedText(fullText_, Qt::ElideRight, std::max(0, contentsRect().width()));
+  if (shown != text()) setText(shown);
+  setToolTip(shown == fullText_ ? QString() : fullText_);
+  // A screen reader reads the whole line as the label's name.
+  setAccessibleName(fullText_.isEmpty() ? QString::fromUtf8(kAccessibleName) : fullText_);
+}

@@ -1,0 +1,27 @@
+#include "griddata/count_format.h"
+
+#include <gtest/gtest.h>
+
+namespace griddata {
+namespace {
+
+TEST(GroupThousands, GroupsEveryThreeDigitsFromTheRight) {
+  const struct {
+    int64_t n;
+    const char* separator;
+    const char* expected;
+  } cases[] = {
+      {0, ",", "0"},
+      {999, ",", "999"},
+      {1000, ",", "1,000"},
+      {1528887, ",", "1,528,887"},
+      {10000000, ",", "10,000,000"},
+      {-1234, ",", "-1,234"},
+      {1234567, "\xC2\xA0", "1\xC2\xA0" "234\xC2\xA0" "567"},  // a no-break space, as some locales use
+      {INT64_MAX, ".", "9.223.372.036.854.775.807"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GroupThousands(c.n, c.separator), c.expected) << c.n;
+}
+
+}  // namespace
+}  // namespace griddata
