@@ -95,7 +95,9 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return QStringLiteral("Data grid");
     if (t == QAccessible::Description) {
-      return QStringLiteral("The cells of the data file. Column 1 and column 2 are checked; F8 goes to the next bad cell, Shift+F8 to the previous one.");
+      const QString checked = grid()->CheckedColumnsSentence();
+      return QStringLiteral("The cells of the data file. ") + (checked.isEmpty() ? QString() : checked + QStringLiteral("; ")) +
+             QStringLiteral("F8 goes to the next bad cell, Shift+F8 to the previous one.");
     }
     return QAccessibleWidget::text(t);
   }

@@ -87,6 +87,10 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   using Explainer = std::function<QString(int col, int row)>;
   void SetVerdicts(const griddata::VerdictStore* verdicts, Explainer explain);
   QString CellExplanation(int col, int row) const { return explain_ ? explain_(col, row) : QString(); }
+  // "Column 1 and column 2 are checked", for the grid's accessible
+  // description; empty when not set.
+  void SetCheckedColumnsSentence(std::function<QString()> sentence) { checkedColumns_ = std::move(sentence); }
+  QString CheckedColumnsSentence() const { return checkedColumns_ ? checkedColumns_() : QString(); }
 
   // IGridView
   void RepaintCell(int32_t col, int32_t row) override;
@@ -167,6 +171,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   griddata::StringGrid* grid_ = nullptr;
   const griddata::VerdictStore* verdicts_ = nullptr;
   Explainer explain_;
+  std::function<QString()> checkedColumns_;
   QPainter* canvas_ = nullptr;
   QFont gridFont_;
   int ascent_ = 0;

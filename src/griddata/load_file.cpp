@@ -1,8 +1,8 @@
 // Loading the data file: LoadFileToStringGrid, and the Load command in one
 // filling pass. While each row is filled, its texts are measured for the
-// column widths and the two checked columns' verdicts are taken; the widths
-// and the colours are then applied in the order the separate passes apply
-// them.
+// column widths and the verdicts of every check of the table of checked
+// columns are taken; the widths and the colours are then applied in the
+// order the separate passes apply them.
 
 #include <algorithm>
 #include <new>
@@ -15,7 +15,6 @@
 #include "griddata/line_chunks.h"
 #include "griddata/load_line_count.h"
 #include "griddata/prx448_core.h"
-#include "griddata/rules.h"
 #include "griddata/width_meter.h"
 
 namespace griddata {
@@ -27,36 +26,32 @@ size_t ChunkCountFor(size_t bytes) { return bytes < (size_t{1} << 20) ? 1 : 32; 
 
 class SizeAndCheck : public StringGrid::FillObserver {
  public:
-  SizeAndCheck(const StringGrid& grid, int threads, uint8_t lengthCol, uint8_t lengthLimit, uint8_t listCol)
-      : meter_(grid.TextMeasure(), kLoadedColCount), lengthCol_(lengthCol), lengthLimit_(lengthLimit), listCol_(listCol) {
+  SizeAndCheck(const StringGrid& grid, int threads, CheckTable checks)
+      : meter_(grid.TextMeasure(), kLoadedColCount), checks_(std::move(checks)), breaches_(checks_.size()) {
     for (int w = 0; w < threads; ++w) parts_.push_back(meter_.NewPart());
   }
 
   void RowCountKnown(int32_t rows) override {
-    lengthBad_.assign(static_cast<size_t>(rows), 0);
-    listBad_.assign(static_cast<size_t>(rows), 0);
+    for (std::vector<uint8_t>& breaches : breaches_) breaches.assign(static_cast<size_t>(rows), 0);
   }
 
   void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts) override {
     WidthMeter::Part& part = parts_[static_cast<size_t>(worker)];
     for (size_t c = 0; c < texts.size(); ++c) meter_.Add(part, static_cast<int32_t>(c), texts[c]);
-    lengthBad_[static_cast<size_t>(row)] = !PassesLengthRule(texts[lengthCol_], lengthLimit_);
-    listBad_[static_cast<size_t>(row)] = !PassesListRule(texts[listCol_]);
+    for (size_t i = 0; i < checks_.size(); ++i) {
+      breaches_[i][static_cast<size_t>(row)] = !checks_[i].rule.Passes(texts[checks_[i].column]);
+    }
   }
 
   std::vector<int64_t> Widest() const { return meter_.Finish(parts_); }
-  // 1 for a row whose cell breaks the rule.
-  const std::vector<uint8_t>& LengthBreaches() const { return lengthBad_; }
-  const std::vector<uint8_t>& ListBreaches() const { return listBad_; }
+  // For each check of the table, 1 for a row whose cell breaks its rule.
+  const std::vector<uint8_t>& Breaches(size_t check) const { return breaches_[check]; }
 
  private:
   WidthMeter meter_;
   std::vector<WidthMeter::Part> parts_;
-  uint8_t lengthCol_;
-  uint8_t lengthLimit_;
-  uint8_t listCol_;
-  std::vector<uint8_t> lengthBad_;
-  std::vector<uint8_t> listBad_;
+  CheckTable checks_;
+  std::vector<std::vector<uint8_t>> breaches_;
 };
 
 [[noreturn]] void ThrowOutOfMemory(const std::string& fileName) {
@@ -107,26 +102,26 @@ void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
 
 void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
   ByteBuffer bytes = ReadForLoad(sFileName);
-  const bool checkedColumnsLoaded = bLengthTestedInWhichCol < kLoadedColCount && bInListTestedColumn < kLoadedColCount;
+  const CheckTable checks = CheckedColumns();
+  const bool checkedColumnsLoaded = std::all_of(checks.begin(), checks.end(), [](const CheckedColumn& check) {
+    return check.column < kLoadedColCount;
+  });
   if (bytes.empty() || !checkedColumnsLoaded) {
     // Nothing a fused pass would save: no lines, or a check that fails on
     // its own.
     sgData.InstallFill(PrepareLoad(sFileName, std::move(bytes), nullptr));
     sgData.AutoSizeColumns();
-    CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
-    CheckDataInList(bInListTestedColumn);
+    for (const CheckedColumn& check : checks) CheckColumn(check);
     return;
   }
-  SizeAndCheck sizeAndCheck(sgData, loadThreads_, bLengthTestedInWhichCol, bLengthLimitInTestedColumn,
-                            bInListTestedColumn);
+  SizeAndCheck sizeAndCheck(sgData, loadThreads_, checks);
   StringGrid::PreparedFill fill = PrepareLoad(sFileName, std::move(bytes), &sizeAndCheck);
   // Measured while the texts of the grid's old rows that the fill keeps are
   // still where the measure saw them.
   const std::vector<int64_t> widest = sizeAndCheck.Widest();
   sgData.InstallFill(std::move(fill));
   sgData.ApplyColumnWidths(widest);
-  SetColumnVerdicts(bLengthTestedInWhichCol, 0, sizeAndCheck.LengthBreaches());
-  SetColumnVerdicts(bInListTestedColumn, 0, sizeAndCheck.ListBreaches());
+  for (size_t i = 0; i < checks.size(); ++i) SetColumnVerdicts(checks[i].column, 0, sizeAndCheck.Breaches(i));
 }
 
 }  // namespace griddata

@@ -9,7 +9,6 @@
 #include "griddata/file_format.h"
 #include "griddata/file_io.h"
 #include "griddata/grid_error.h"
-#include "griddata/rules.h"
 #include "griddata/save_text.h"
 
 namespace griddata {
@@ -82,33 +81,41 @@ void Tprx448Core::SetVerdict(uint8_t bCol, int32_t iRow, bool good) {
   }
 }
 
+CheckTable Tprx448Core::CheckedColumns() const {
+  return {
+      {bLengthTestedInWhichCol, CheckRule::MaxLength(bLengthLimitInTestedColumn)},
+      {bInListTestedColumn, CheckRule::InList(kAcceptedValues)},
+  };
+}
+
+void Tprx448Core::CheckOneCell(const CheckedColumn& check, int32_t iRow) {
+  SetVerdict(check.column, iRow, check.rule.Passes(sgData.CellText(check.column, iRow)));
+}
+
+void Tprx448Core::CheckColumn(const CheckedColumn& check) {
+  const int32_t rows = sgData.RowCount();
+  for (int32_t row = 0; row < rows; ++row) {
+    sgData.TickProgress(row);
+    CheckOneCell(check, row);
+  }
+}
+
 void Tprx448Core::CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow) {
-  SetVerdict(bCol, iRow, PassesLengthRule(sgData.CellText(bCol, iRow), bLen));
+  CheckOneCell({bCol, CheckRule::MaxLength(bLen)}, iRow);
 }
 
 void Tprx448Core::CheckOneCellDataInList(uint8_t bCol, int32_t iRow) {
-  SetVerdict(bCol, iRow, PassesListRule(sgData.CellText(bCol, iRow)));
+  CheckOneCell({bCol, CheckRule::InList(kAcceptedValues)}, iRow);
 }
 
-void Tprx448Core::CheckDataLength(uint8_t bCol, uint8_t bLen) {
-  const int32_t rows = sgData.RowCount();
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row);
-    CheckOneCellDataLength(bLen, bCol, row);
-  }
-}
+void Tprx448Core::CheckDataLength(uint8_t bCol, uint8_t bLen) { CheckColumn({bCol, CheckRule::MaxLength(bLen)}); }
 
-void Tprx448Core::CheckDataInList(uint8_t bCol) {
-  const int32_t rows = sgData.RowCount();
-  for (int32_t row = 0; row < rows; ++row) {
-    sgData.TickProgress(row);
-    CheckOneCellDataInList(bCol, row);
-  }
-}
+void Tprx448Core::CheckDataInList(uint8_t bCol) { CheckColumn({bCol, CheckRule::InList(kAcceptedValues)}); }
 
 void Tprx448Core::RecheckEditedCell(int32_t aCol, int32_t aRow) {
-  if (aCol == bLengthTestedInWhichCol) CheckOneCellDataLength(bLengthLimitInTestedColumn, static_cast<uint8_t>(aCol), aRow);
-  if (aCol == bInListTestedColumn) CheckOneCellDataInList(static_cast<uint8_t>(aCol), aRow);
+  for (const CheckedColumn& check : CheckedColumns()) {
+    if (aCol == check.column) CheckOneCell(check, aRow);
+  }
 }
 
 void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32_t iRow, bool boTrimFields) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "griddata/checked_columns.h"
 #include "griddata/colour_overflow.h"
 #include "griddata/colours.h"
 #include "griddata/interfaces.h"
@@ -49,11 +50,20 @@ class Tprx448Core {
   TGraphicsColor CellFg(int32_t col, int32_t row) const;
   TGraphicsColor CellBg(int32_t col, int32_t row) const;
 
+  // The checked columns and their rules, bound by the rule settings: the
+  // length rule, then the list rule. Read anew on every use, so it follows
+  // the settings.
+  virtual CheckTable CheckedColumns() const;
+
   void CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow);
   void CheckOneCellDataInList(uint8_t bCol, int32_t iRow);
   void CheckDataLength(uint8_t bCol, uint8_t bLen);
   void CheckDataInList(uint8_t bCol);
-  // The re-check of one edited cell: the length rule, then the list rule.
+  // One check on one cell, and on every row of its column.
+  void CheckOneCell(const CheckedColumn& check, int32_t iRow);
+  void CheckColumn(const CheckedColumn& check);
+  // The re-check of one edited cell: each check of its column, in the
+  // table's order.
   void RecheckEditedCell(int32_t aCol, int32_t aRow);
 
   // Splits one line into row iRow of sgLocal: field k into column k, at most
@@ -62,7 +72,8 @@ class Tprx448Core {
 
   void LoadFileToStringGrid(const std::string& sFileName);
   // The Load command's work: LoadFileToStringGrid, AutoSizeColumns, then
-  // CheckDataLength and CheckDataInList with the rule settings, with the same
+  // the column pass of each check of CheckedColumns() (CheckDataLength and
+  // CheckDataInList with the rule settings), with the same
   // texts, widths, colours, repaints and errors, in that order; but the
   // widths are measured and the verdicts taken while the rows are filled, in
   // one pass, on the load's threads.

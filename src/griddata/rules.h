@@ -3,6 +3,7 @@
 // one-cell checks and the load's filling pass.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace griddata {
@@ -14,12 +15,13 @@ inline constexpr std::string_view kAcceptedValues[] = {"MA", "CA", "NY"};
 inline bool PassesLengthRule(std::string_view text, uint8_t bLen) { return text.size() <= bLen; }
 
 // The list rule: exactly one of the accepted values, compared with each.
-inline bool PassesListRule(std::string_view text) {
+inline bool PassesListRule(std::string_view text, std::span<const std::string_view> accepted) {
   bool good = false;
-  for (std::string_view accepted : kAcceptedValues) {
-    if (text == accepted) good = true;
+  for (std::string_view value : accepted) {
+    if (text == value) good = true;
   }
   return good;
 }
+inline bool PassesListRule(std::string_view text) { return PassesListRule(text, kAcceptedValues); }
 
 }  // namespace griddata

@@ -29,11 +29,11 @@ const ButtonWords kButtons[] = {
 
 }  // namespace
 
-QString ButtonHelp(const QPushButton& button) {
+QString ButtonHelp(const QPushButton& button, const CheckPurposes& checks) {
   const QString name = button.objectName();
   if (name == QLatin1String("buLoad")) {
-    return QStringLiteral("Reads %1 into the grid, then checks column 2 for length and column 1 against the list.")
-        .arg(AbsolutePath(griddata::kInputFileName));
+    return QStringLiteral("Reads %1 into the grid, then checks %2.")
+        .arg(AbsolutePath(griddata::kInputFileName), checks ? checks() : QString());
   }
   if (name == QLatin1String("buSaveWithNewName")) {
     return QStringLiteral("Writes every row of the grid to %1, replacing that file.")
@@ -48,13 +48,13 @@ QString ButtonHelp(const QPushButton& button) {
   return {};
 }
 
-ControlHelp::ControlHelp(QWidget* window) : QObject(window) {
+ControlHelp::ControlHelp(QWidget* window, CheckPurposes checks) : QObject(window), checks_(std::move(checks)) {
   for (const ButtonWords& words : kButtons) {
     auto* button = window->findChild<QPushButton*>(QString::fromUtf8(words.name));
     if (button == nullptr) continue;
     // The caption first, as the button shows it.
     button->setAccessibleName(button->text() + QStringLiteral(": ") + QString::fromUtf8(words.action));
-    button->setToolTip(ButtonHelp(*button));
+    button->setToolTip(ButtonHelp(*button, checks_));
     button->setAccessibleDescription(button->toolTip());
     button->installEventFilter(this);
   }
@@ -70,7 +70,7 @@ bool ControlHelp::eventFilter(QObject* watched, QEvent* event) {
   // Asked for by the mouse, or by a screen reader as the focus reaches it.
   if (event->type() == QEvent::ToolTip || event->type() == QEvent::FocusIn) {
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
-      const QString help = ButtonHelp(*button);
+      const QString help = ButtonHelp(*button, checks_);
       if (help != button->toolTip()) {
         button->setToolTip(help);
         button->setAccessibleDescription(help);

@@ -7,14 +7,18 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
 
 namespace prx448 {
 
+// What the load checks, "column 2 for length and column 1 against the list".
+using CheckPurposes = std::function<QString()>;
+
 // The sentence a button's tooltip and accessible description show.
-QString ButtonHelp(const QPushButton& button);
+QString ButtonHelp(const QPushButton& button, const CheckPurposes& checks);
 
 // Names and describes the buttons among `window`'s children and keeps the
 // help of Load and Save up to date with the current directory.
@@ -22,11 +26,14 @@ class ControlHelp : public QObject {
   Q_OBJECT
 
  public:
-  explicit ControlHelp(QWidget* window);
+  ControlHelp(QWidget* window, CheckPurposes checks);
   static void DescribeEditor(QLineEdit& editor);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CheckPurposes checks_;
 };
 
 }  // namespace prx448

@@ -55,6 +55,8 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     prx448::RunHandler([&] { text = QString::fromStdString(griddata::ExplainCell(*this, col, row)); });
     return text;
   });
+  grid->SetCheckedColumnsSentence(
+      [this] { return QString::fromStdString(griddata::CheckedColumnsSentence(CheckedColumns())); });
   connect(grid, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   EnterPressesButton::InstallOn(*this);
   connect(grid, &GridWidget::currentCellChanged, grid, [grid] { prx448::NotifyCurrentCell(*grid); });
@@ -69,7 +71,6 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(grid, &GridWidget::currentCellChanged, this, &Tprx448f1::RefreshCurrentCellLine);
   // After the window's own handler has re-checked the cell.
   connect(grid, &GridWidget::setEditText, this, &Tprx448f1::RefreshCurrentCellLine);
-  new prx448::ControlHelp(this);
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid);
@@ -77,6 +78,8 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
   SetMessages(this);
   FormCreate();
+  // After FormCreate, which sets the rule settings the Load button's help names.
+  new prx448::ControlHelp(this, [this] { return QString::fromStdString(griddata::CheckPurposes(CheckedColumns())); });
   setMinimumSize(MinimumWindowSize(*this, *grid));
   RefreshCurrentCellLine();
 }
@@ -157,7 +160,7 @@ void Tprx448f1::sgDataSetEditText(int aCol, int aRow, const QString& value) {
   (void)value;
   prx448::RunHandler([&] { RecheckEditedCell(aCol, aRow); });
   // The explanation follows the text under the open editor.
-  if (ui_->sgData->IsEditing() && (aCol == bLengthTestedInWhichCol || aCol == bInListTestedColumn)) {
+  if (ui_->sgData->IsEditing() && griddata::IsCheckedColumn(CheckedColumns(), aCol)) {
     prx448::NotifyCellDescription(*ui_->sgData, aCol, aRow);
   }
 }

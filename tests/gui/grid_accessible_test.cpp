@@ -145,6 +145,12 @@ TEST_F(GridAccessibleTest, ControlsHaveNamesAndDescriptions) {
     }
   }
   EXPECT_EQ(Table()->text(QAccessible::Name), "Data grid");
+  // Both sentences name the checked columns from the table of checks.
+  EXPECT_EQ(Table()->text(QAccessible::Description),
+            "The cells of the data file. Column 1 and column 2 are checked; F8 goes to the next bad cell, Shift+F8 to "
+            "the previous one.");
+  EXPECT_TRUE(window->findChild<QPushButton*>("buLoad")->toolTip().endsWith(
+      "into the grid, then checks column 2 for length and column 1 against the list."));
   // The count line reads its count once there is one.
   Load(kSixLines);
   QApplication::processEvents();
