@@ -2,7 +2,6 @@
 
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QLocale>
 #include <QShortcut>
 #include <QWidget>
 #include <utility>
@@ -10,18 +9,12 @@
 #include "grid/badcellnavigation.h"
 #include "grid/gridundo.h"
 #include "grid/gridwidget.h"
+#include "grid/groupedcount.h"
 #include "window/busyindicator.h"
 #include "window/errorreport.h"
 #include "window/findreplacedialog.h"
 
 namespace {
-
-// A count with its thousands grouped as the user's locale groups them.
-QString Grouped(int64_t n) {
-  QLocale locale;
-  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return locale.toString(static_cast<qlonglong>(n));
-}
 
 // Whether `found` lies at or before `from` in the search's direction: the
 // search went round the scope's end to reach it.
@@ -63,7 +56,7 @@ FindReplaceDialog* FindReplace::Dialog() {
 bool FindReplace::DialogIsOpen() const { return dialog_ != nullptr && dialog_->isVisible(); }
 
 QString FindReplace::ReplacedText(int64_t cells) {
-  return cells == 1 ? QStringLiteral("Replaced 1 cell.") : QStringLiteral("Replaced %1 cells.").arg(Grouped(cells));
+  return cells == 1 ? QStringLiteral("Replaced 1 cell.") : QStringLiteral("Replaced %1 cells.").arg(GroupedCount(cells));
 }
 
 QString FindReplace::NoMatchText(bool inBlock) {
