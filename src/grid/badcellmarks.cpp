@@ -33,19 +33,29 @@ QRect BadCellScrollBar::Groove() const {
 std::vector<BadCellScrollBar::Mark> BadCellScrollBar::Marks() const {
   std::vector<Mark> marks;
   const QRect groove = Groove();
-  const int64_t rows = grid_.RowCount();
+  const int64_t gridRows = grid_.RowCount();
+  const bool someRows = rows_ != nullptr && !rows_->IsIdentity();
+  const int64_t rows = someRows ? rows_->ViewRowCount() : gridRows;  // along the groove
   const int64_t height = groove.height();
   if (rows <= 0 || height <= kMarkHeight) return marks;
   // As many rows to a bucket as one pixel of the groove stands for.
-  const auto rowsPerBucket = static_cast<int32_t>((rows + height - 1) / height);
+  const auto rowsPerBucket = static_cast<int32_t>((gridRows + height - 1) / height);
   if (verdicts_.BucketRows() != rowsPerBucket) verdicts_.SetBucketRows(rowsPerBucket);
   const std::span<const uint32_t> buckets = verdicts_.Buckets();
   for (size_t i = 0; i < buckets.size(); ++i) {
     if (buckets[i] == 0) continue;
     const int64_t first = static_cast<int64_t>(i) * rowsPerBucket;
-    const int64_t last = std::min(rows, first + rowsPerBucket) - 1;
+    const int64_t last = std::min(gridRows, first + rowsPerBucket) - 1;
+    // The bucket's rows as the view places them: the rows shown of them.
+    int64_t top = first;
+    int64_t end = last + 1;
+    if (someRows) {
+      top = rows_->ViewRowsBefore(static_cast<int32_t>(first));
+      end = rows_->ViewRowsBefore(static_cast<int32_t>(last + 1));
+      if (top == end) continue;
+    }
     // Centred on the middle of its rows, inside the groove.
-    const int64_t middle = groove.top() + (first + last + 1) * height / (2 * rows);
+    const int64_t middle = groove.top() + (top + end) * height / (2 * rows);
     const int y = static_cast<int>(std::clamp<int64_t>(middle - kMarkHeight / 2, groove.top(),
                                                        groove.top() + height - kMarkHeight));
     const double share = std::min(1.0, buckets[i] / static_cast<double>(last - first + 1));

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <vector>
 
+#include "griddata/row_map.h"
 #include "griddata/string_grid.h"
 #include "griddata/verdict_store.h"
 
@@ -25,10 +26,13 @@ class BadCellScrollBar : public QScrollBar {
 
  public:
   BadCellScrollBar(const griddata::StringGrid& grid, griddata::VerdictStore& verdicts, QWidget* parent = nullptr);
+  // The rows the grid widget shows along the bar (its own row map), when it
+  // shows only some; every row in order when unset.
+  void SetRowMap(const griddata::RowMap* rows) { rows_ = rows; }
 
   struct Mark {
     int y;         // top pixel row of the mark, in the scroll bar's coordinates
-    int firstRow;  // the rows it stands for
+    int firstRow;  // the grid rows it stands for
     int lastRow;
     double share;  // bad cells per row of its rows, at most 1
   };
@@ -50,4 +54,5 @@ class BadCellScrollBar : public QScrollBar {
 
   const griddata::StringGrid& grid_;
   griddata::VerdictStore& verdicts_;
+  const griddata::RowMap* rows_ = nullptr;
 };

@@ -14,8 +14,11 @@ namespace prx448 {
 
 namespace {
 
-QString CellText(const GridWidget& grid, int col, int row) {
-  return GridWidget::PaintedText(grid.Grid()->CellText(col, row));
+// The table's rows are the rows on screen: view rows.
+int GridRow(const GridWidget& grid, int viewRow) { return grid.RowMapping().ToGridRow(viewRow); }
+
+QString CellText(const GridWidget& grid, int col, int viewRow) {
+  return GridWidget::PaintedText(grid.Grid()->CellText(col, GridRow(grid, viewRow)));
 }
 
 class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -24,7 +27,7 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
 
   bool isValid() const override {
     const griddata::StringGrid* g = grid_ != nullptr ? grid_->Grid() : nullptr;
-    return g != nullptr && col_ < g->ColCount() && row_ < g->RowCount();
+    return g != nullptr && col_ < g->ColCount() && row_ < grid_->ViewRowCount();
   }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return grid_ != nullptr ? grid_->window()->windowHandle() : nullptr; }
@@ -41,13 +44,13 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
     if (t == QAccessible::Name) return CellText(*grid_, col_, row_);
-    if (t == QAccessible::Description) return grid_->CellExplanation(col_, row_);
+    if (t == QAccessible::Description) return grid_->CellExplanation(col_, GridRow(*grid_, row_));
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     if (!isValid()) return {};
-    const QRect r = grid_->CellRect(col_, row_);
+    const QRect r = grid_->ViewCellRect(col_, row_);
     return QRect(grid_->viewport()->mapToGlobal(r.topLeft()), r.size());
   }
   QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -61,8 +64,8 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     s.selectable = true;
     s.editable = true;
     s.selected = isSelected();
-    s.focused = grid_->hasFocus() && col_ == grid_->CurrentCol() && row_ == grid_->CurrentRow();
-    if (!grid_->CellRect(col_, row_).intersects(grid_->viewport()->rect())) s.offscreen = true;
+    s.focused = grid_->hasFocus() && col_ == grid_->CurrentCol() && row_ == grid_->CurrentViewRow();
+    if (!grid_->ViewCellRect(col_, row_).intersects(grid_->viewport()->rect())) s.offscreen = true;
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
@@ -70,7 +73,7 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     return nullptr;
   }
 
-  bool isSelected() const override { return isValid() && grid_->Selection().contains(col_, row_); }
+  bool isSelected() const override { return isValid() && grid_->ViewSelection().contains(col_, row_); }
   QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
   int columnIndex() const override { return col_; }
@@ -119,12 +122,12 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     int col = 0;
     int row = 0;
     const QPoint local = grid()->viewport()->mapFromGlobal(QPoint(x, y));
-    return grid()->CellAt(local, col, row) ? cellAt(row, col) : nullptr;
+    return grid()->ViewCellAt(local, col, row) ? cellAt(row, col) : nullptr;
   }
   QAccessibleInterface* focusChild() const override {
     if (grid()->IsEditing()) return QAccessible::queryAccessibleInterface(grid()->Editor());
     if (!grid()->hasFocus() || rowCount() == 0 || columnCount() == 0) return nullptr;
-    return cellAt(grid()->CurrentRow(), grid()->CurrentCol());
+    return cellAt(grid()->CurrentViewRow(), grid()->CurrentCol());
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -149,7 +152,7 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     return cell;
   }
   int selectedCellCount() const override {
-    const QRect s = grid()->Selection();
+    const QRect s = grid()->ViewSelection();
     return HasCells() ? s.width() * s.height() : 0;
   }
   QList<QAccessibleInterface*> selectedCells() const override {
@@ -157,17 +160,20 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     if (!HasCells() || selectedCellCount() > kMaxCells / 2) return list;
     // Room for all of them first, so that none is dropped while the list fills.
     if (cells_.size() + selectedCellCount() > kMaxCells) const_cast<GridAccessible*>(this)->DropCells();
-    const QRect s = grid()->Selection();
+    const QRect s = grid()->ViewSelection();
     for (int r = s.top(); r <= s.bottom(); ++r)
       for (int c = s.left(); c <= s.right(); ++c) list.append(cellAt(r, c));
     return list;
   }
   QString columnDescription(int column) const override { return QStringLiteral("Column %1").arg(column); }
-  QString rowDescription(int row) const override { return QStringLiteral("Row %1").arg(row); }
+  // The grid row: where the view shows only some rows, the row of the file.
+  QString rowDescription(int row) const override {
+    return row >= 0 && row < rowCount() ? QStringLiteral("Row %1").arg(GridRow(*grid(), row)) : QString();
+  }
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return 0; }
   int columnCount() const override { return grid()->Grid() != nullptr ? grid()->Grid()->ColCount() : 0; }
-  int rowCount() const override { return grid()->Grid() != nullptr ? grid()->Grid()->RowCount() : 0; }
+  int rowCount() const override { return grid()->ViewRowCount(); }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override { return {}; }
   bool isColumnSelected(int) const override { return false; }
@@ -206,11 +212,11 @@ void Send(QAccessibleEvent& event) {
   else QAccessible::updateAccessibility(&event);
 }
 
-void SendCellEvent(GridWidget& grid, int col, int row, QAccessible::Event type) {
+void SendCellEvent(GridWidget& grid, int col, int viewRow, QAccessible::Event type) {
   if (!Listening() || grid.Grid() == nullptr) return;
-  if (col >= grid.Grid()->ColCount() || row >= grid.Grid()->RowCount()) return;
+  if (col >= grid.Grid()->ColCount() || viewRow < 0 || viewRow >= grid.ViewRowCount()) return;
   QAccessibleEvent event(&grid, type);
-  event.setChild(AccessibleCellIndex(grid, col, row));
+  event.setChild(AccessibleCellIndex(grid, col, viewRow));
   Send(event);
 }
 
@@ -224,17 +230,17 @@ void InstallGridAccessibility() {
   (void)installed;
 }
 
-int AccessibleCellIndex(const GridWidget& grid, int col, int row) {
+int AccessibleCellIndex(const GridWidget& grid, int col, int viewRow) {
   const int64_t cols = grid.Grid() != nullptr ? grid.Grid()->ColCount() : 0;
-  return static_cast<int>(std::min<int64_t>(int64_t{row} * cols + col, INT_MAX));
+  return static_cast<int>(std::min<int64_t>(int64_t{viewRow} * cols + col, INT_MAX));
 }
 
 void NotifyCurrentCell(GridWidget& grid) {
-  if (grid.hasFocus()) SendCellEvent(grid, grid.CurrentCol(), grid.CurrentRow(), QAccessible::Focus);
+  if (grid.hasFocus()) SendCellEvent(grid, grid.CurrentCol(), grid.CurrentViewRow(), QAccessible::Focus);
 }
 
 void NotifyCellDescription(GridWidget& grid, int col, int row) {
-  SendCellEvent(grid, col, row, QAccessible::DescriptionChanged);
+  SendCellEvent(grid, col, grid.RowMapping().ToViewRow(row), QAccessible::DescriptionChanged);
 }
 
 void NotifyGridReset(GridWidget& grid) {

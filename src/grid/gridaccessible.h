@@ -1,8 +1,8 @@
 #pragma once
-// The grid as assistive technology sees it: a table with the grid's row and
-// column counts whose cells are made only when asked for (a big grid would
-// need millions otherwise), each named by its text and, in the checked
-// columns, described by the explanation of its verdict.
+// The grid as assistive technology sees it: a table of the rows the view
+// shows by the grid's columns, whose cells are made only when asked for (a
+// big grid would need millions otherwise), each named by its text and, in
+// the checked columns, described by the explanation of its verdict.
 
 #include <QAccessible>
 
@@ -14,12 +14,14 @@ namespace prx448 {
 // program, before the first grid is asked for its interface.
 void InstallGridAccessibility();
 
-// The index of cell (col, row) among the table's children.
-int AccessibleCellIndex(const GridWidget& grid, int col, int row);
+// The index of cell (col, viewRow) among the table's children. The table's
+// rows are the rows on screen, view rows (gridwidget.h).
+int AccessibleCellIndex(const GridWidget& grid, int col, int viewRow);
 
 // Events for screen readers: the current cell has moved; the description of
-// a cell has changed (its verdict under an open edit); the grid's size or
-// contents changed as a whole (after a load).
+// the cell (col, grid row `row`) has changed (its verdict under an open
+// edit); the grid's size or contents, or the rows the view shows, changed as
+// a whole (after a load).
 void NotifyCurrentCell(GridWidget& grid);
 void NotifyCellDescription(GridWidget& grid, int col, int row);
 void NotifyGridReset(GridWidget& grid);

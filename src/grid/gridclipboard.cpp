@@ -1,4 +1,6 @@
 // The grid's clipboard keys: Ctrl+C, Ctrl+X and Ctrl+V on the selected block.
+// The block and a paste run over view rows: where the view shows only some
+// rows, a copy takes the rows shown and a paste fills them downwards.
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,9 +44,10 @@ class ChangedRuns {
 }  // namespace
 
 void GridWidget::CopySelection() {
-  const QRect block = Selection();
+  const QRect block = ViewSelection();
   std::string text;
-  for (int row = block.top(); row <= block.bottom(); ++row) {
+  for (int viewRow = block.top(); viewRow <= block.bottom(); ++viewRow) {
+    const int row = GridRowOf(viewRow);
     for (int col = block.left(); col <= block.right(); ++col) {
       if (col > block.left()) text += '\t';
       text += grid_->CellText(col, row);
@@ -59,10 +62,11 @@ void GridWidget::CopySelection() {
 
 void GridWidget::CutSelection() {
   CopySelection();
-  const QRect block = Selection();
-  emit cellsAboutToChangeByClipboard(block);
+  const QRect block = ViewSelection();
+  emit cellsAboutToChangeByClipboard(GridBlocks(block.left(), block.right(), block.top(), block.bottom()));
   ChangedRuns changed;
-  for (int row = block.top(); row <= block.bottom(); ++row) {
+  for (int viewRow = block.top(); viewRow <= block.bottom(); ++viewRow) {
+    const int row = GridRowOf(viewRow);
     for (int col = block.left(); col <= block.right(); ++col) {
       if (!grid_->CellText(col, row).empty()) changed.Add(col, row);
       grid_->SetCells(col, row, {});
@@ -78,14 +82,15 @@ void GridWidget::PasteClipboard() {
                                ? mime->data(kCellBytesFormat)
                                : QGuiApplication::clipboard()->text().toUtf8();
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
-  const QRect block = Selection();
+  const QRect block = ViewSelection();
   const auto lines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
-  emit cellsAboutToChangeByClipboard(QRect(QPoint(block.left(), block.top()),
-                                           QPoint(grid_->ColCount() - 1, ClampToInt(block.top() + lines))));
+  const int lastViewRow = ClampToInt(std::min<int64_t>(block.top() + lines, ViewRowCount() - 1));
+  emit cellsAboutToChangeByClipboard(GridBlocks(block.left(), grid_->ColCount() - 1, block.top(), lastViewRow));
   ChangedRuns changed;
-  int row = block.top();
+  int viewRow = block.top();
   size_t pos = 0;
-  while (pos < text.size() && row < grid_->RowCount()) {
+  while (pos < text.size() && viewRow < ViewRowCount()) {
+    const int row = GridRowOf(viewRow);
     size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(pos, end - pos);
@@ -105,7 +110,7 @@ void GridWidget::PasteClipboard() {
       if (last) break;
       start = tab + 1;
     }
-    ++row;
+    ++viewRow;
   }
   // Every changed cell is written, so it has asked for its own repaint.
   if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());

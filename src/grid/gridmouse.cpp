@@ -10,49 +10,49 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
   const bool closedByThisClick = clickClosedEdit_;
   clickClosedEdit_ = false;
   int col = 0;
-  int row = 0;
-  if (event->button() != Qt::LeftButton || !CellAt(event->position().toPoint(), col, row)) {
+  int viewRow = 0;
+  if (event->button() != Qt::LeftButton || !ViewCellAt(event->position().toPoint(), col, viewRow)) {
     QAbstractScrollArea::mousePressEvent(event);
     return;
   }
   if (editing_) {
     CloseEdit(Move::None, true);
-    MoveCurrent(col, row, false);
+    MoveCurrent(col, viewRow, false);
     return;
   }
   if (closedByThisClick) {
-    MoveCurrent(col, row, false);
+    MoveCurrent(col, viewRow, false);
     return;
   }
   if (event->modifiers() & Qt::ShiftModifier) {
-    MoveCurrent(col, row, true);
+    MoveCurrent(col, viewRow, true);
     return;
   }
-  clickOpensEdit_ = col == curCol_ && row == curRow_;
-  MoveCurrent(col, row, false);
+  clickOpensEdit_ = col == curCol_ && viewRow == curRow_;
+  MoveCurrent(col, viewRow, false);
   dragging_ = true;
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* event) {
   int col = 0;
-  int row = 0;
+  int viewRow = 0;
   if (!dragging_ || !(event->buttons() & Qt::LeftButton) || editing_ ||
-      !CellAt(event->position().toPoint(), col, row)) {
+      !ViewCellAt(event->position().toPoint(), col, viewRow)) {
     QAbstractScrollArea::mouseMoveEvent(event);
     return;
   }
-  if (col != curCol_ || row != curRow_) {
+  if (col != curCol_ || viewRow != curRow_) {
     clickOpensEdit_ = false;
-    MoveCurrent(col, row, true);
+    MoveCurrent(col, viewRow, true);
   }
 }
 
 void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   int col = 0;
-  int row = 0;
+  int viewRow = 0;
   const bool opens = clickOpensEdit_ && event->button() == Qt::LeftButton &&
-                     CellAt(event->position().toPoint(), col, row) && col == curCol_ && row == curRow_;
+                     ViewCellAt(event->position().toPoint(), col, viewRow) && col == curCol_ && viewRow == curRow_;
   clickOpensEdit_ = false;
   if (opens) {
     OpenEdit();

@@ -27,9 +27,12 @@ void GridUndo::EditClosed() {
   });
 }
 
-void GridUndo::ClipboardAboutToWrite(const QRect& block) {
+void GridUndo::ClipboardAboutToWrite(const QList<QRect>& blocks) {
   prx448::RunHandler([&] {
-    if (widget_->Grid() != nullptr) history_.Begin(*widget_->Grid(), block.left(), block.top(), block.right(), block.bottom());
+    if (widget_->Grid() == nullptr || blocks.isEmpty()) return;
+    const QRect& first = blocks.front();
+    history_.Begin(*widget_->Grid(), first.left(), first.top(), first.right(), first.bottom());
+    for (const QRect& b : blocks.mid(1)) history_.Note(*widget_->Grid(), b.left(), b.top(), b.right(), b.bottom());
   });
 }
 
@@ -54,8 +57,14 @@ void GridUndo::Redo() {
 void GridUndo::Show(const griddata::EditStep* step) {
   if (step == nullptr) return;
   QList<QRect> cells;
+  std::vector<int32_t> rows;
   cells.reserve(static_cast<qsizetype>(step->cells.size()));
-  for (const griddata::CellChange& c : step->cells) cells.append(QRect(c.col, c.row, 1, 1));
+  for (const griddata::CellChange& c : step->cells) {
+    cells.append(QRect(c.col, c.row, 1, 1));
+    if (rows.empty() || rows.back() != c.row) rows.push_back(c.row);
+  }
   emit cellsRestored(cells);
+  // Rows the view has stopped showing since the change come back into it.
+  widget_->RevealRows(std::move(rows));
   widget_->SelectBlock(QRect(QPoint(step->left, step->top), QPoint(step->right, step->bottom)));
 }

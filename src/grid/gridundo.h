@@ -4,7 +4,8 @@
 // while browsing; inside an open editor those keys stay the edit box's own.
 // The restored cells go to the window's one-cell re-check through
 // cellsRestored, and the change's block becomes the selected block with the
-// current cell at its top-left corner.
+// current cell at its top-left corner; rows of it that the view has stopped
+// showing are shown again.
 
 #include <QList>
 #include <QObject>
@@ -36,7 +37,7 @@ class GridUndo : public QObject {
  private:
   void EditOpened();
   void EditClosed();
-  void ClipboardAboutToWrite(const QRect& block);
+  void ClipboardAboutToWrite(const QList<QRect>& blocks);
   void ClipboardWrote();
   void Undo();
   void Redo();

@@ -78,6 +78,7 @@ void GridWidget::SetGrid(griddata::StringGrid* grid) {
     grid_->SetView(this);
     grid_->SetTextMeasure(this);
   }
+  rows_.SetIdentity(grid_ != nullptr ? grid_->RowCount() : 0);
   curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
   RepaintAll();
 }
@@ -112,7 +113,7 @@ void GridWidget::UpdateFont() {
   viewport()->update();
 }
 
-bool GridWidget::HasCells() const { return grid_ != nullptr && grid_->ColCount() > 0 && grid_->RowCount() > 0; }
+bool GridWidget::HasCells() const { return grid_ != nullptr && grid_->ColCount() > 0 && rows_.ViewRowCount() > 0; }
 
 int64_t GridWidget::TotalWidth() const {
   if (grid_ == nullptr) return 0;
@@ -122,7 +123,7 @@ int64_t GridWidget::TotalWidth() const {
 }
 
 int64_t GridWidget::TotalHeight() const {
-  return grid_ == nullptr ? 0 : static_cast<int64_t>(grid_->RowCount()) * rowHeight_;
+  return static_cast<int64_t>(ViewRowCount()) * rowHeight_;
 }
 
 int GridWidget::ColLeft(int col) const {
@@ -131,24 +132,33 @@ int GridWidget::ColLeft(int col) const {
   return ClampToInt(x);
 }
 
-QRect GridWidget::CellRect(int col, int row) const {
-  if (grid_ == nullptr || col < 0 || col >= grid_->ColCount() || row < 0 || row >= grid_->RowCount()) return {};
+QRect GridWidget::CellRect(int col, int row) const { return ViewCellRect(col, rows_.ToViewRow(row)); }
+
+bool GridWidget::CellAt(const QPoint& pos, int& col, int& row) const {
+  int viewRow = 0;
+  if (!ViewCellAt(pos, col, viewRow)) return false;
+  row = GridRowOf(viewRow);
+  return true;
+}
+
+QRect GridWidget::ViewCellRect(int col, int viewRow) const {
+  if (grid_ == nullptr || col < 0 || col >= grid_->ColCount() || viewRow < 0 || viewRow >= ViewRowCount()) return {};
   const int64_t x = static_cast<int64_t>(ColLeft(col)) - horizontalScrollBar()->value();
-  const int64_t y = static_cast<int64_t>(row) * rowHeight_ - verticalScrollBar()->value();
+  const int64_t y = static_cast<int64_t>(viewRow) * rowHeight_ - verticalScrollBar()->value();
   return QRect(ClampToInt(x), ClampToInt(y), grid_->ColWidths(col), rowHeight_);
 }
 
-bool GridWidget::CellAt(const QPoint& pos, int& col, int& row) const {
+bool GridWidget::ViewCellAt(const QPoint& pos, int& col, int& viewRow) const {
   if (!HasCells() || pos.x() < 0 || pos.y() < 0) return false;
   const int64_t y = static_cast<int64_t>(pos.y()) + verticalScrollBar()->value();
   const int64_t r = y / rowHeight_;
-  if (r >= grid_->RowCount()) return false;
+  if (r >= ViewRowCount()) return false;
   int64_t x = static_cast<int64_t>(pos.x()) + horizontalScrollBar()->value();
   for (int c = 0; c < grid_->ColCount(); ++c) {
     x -= grid_->ColWidths(c);
     if (x < 0) {
       col = c;
-      row = static_cast<int>(r);
+      viewRow = static_cast<int>(r);
       return true;
     }
   }
@@ -179,8 +189,8 @@ void GridWidget::scrollContentsBy(int dx, int dy) {
   viewport()->scroll(dx, dy);
 }
 
-void GridWidget::ScrollToCell(int col, int row) {
-  const QRect rect = CellRect(col, row);
+void GridWidget::ScrollToCell(int col, int viewRow) {
+  const QRect rect = ViewCellRect(col, viewRow);
   if (rect.isNull()) return;
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
@@ -201,16 +211,22 @@ void GridWidget::ScrollToCell(int col, int row) {
 // ---------------------------------------------------------------- view requests
 
 void GridWidget::RepaintCell(int32_t col, int32_t row) {
-  const QRect rect = CellRect(col, row);
+  const QRect rect = CellRect(col, row);  // null for a row not shown
   if (rect.isNull() || !rect.intersects(viewport()->rect())) return;
   viewport()->update(rect);
 }
 
 void GridWidget::RepaintAll() {
+  // A change of the row count: the identity follows it, and chosen rows,
+  // which may no longer exist, give way to every row.
+  const int32_t gridRows = grid_ != nullptr ? grid_->RowCount() : 0;
+  const bool chosenRowsGone = !rows_.IsIdentity() && gridRows != rowsMappedOf_;
+  if (rows_.IsIdentity() || chosenRowsGone) rows_.SetIdentity(gridRows);
   ClampCurrent();
   UpdateScrollBars();
   if (editing_) PlaceEditor();
   viewport()->update();
+  if (chosenRowsGone) emit rowMappingChanged();
 }
 
 void GridWidget::RepaintFromColumn(int32_t col) {
@@ -223,15 +239,15 @@ void GridWidget::RepaintFromColumn(int32_t col) {
 }
 
 // The editor lies on the current cell's rectangle shrunk by one pixel.
-void GridWidget::PlaceEditor() { editor_->setGeometry(CellRect(curCol_, curRow_).adjusted(1, 1, -1, -1)); }
+void GridWidget::PlaceEditor() { editor_->setGeometry(ViewCellRect(curCol_, curRow_).adjusted(1, 1, -1, -1)); }
 
 bool GridWidget::EditorIsOpenOn(int32_t col, int32_t row) const {
-  return editing_ && col == curCol_ && row == curRow_;
+  return editing_ && col == curCol_ && row == GridRowOf(curRow_);
 }
 
 void GridWidget::ReloadEditor() {
   if (!editing_ || grid_ == nullptr) return;
-  const std::string_view cell = grid_->CellText(curCol_, curRow_);
+  const std::string_view cell = grid_->CellText(curCol_, GridRowOf(curRow_));
   // The check after each keystroke writes back the text just typed; setting
   // it again would put the caret at the end and clear the undo history.
   if (CellBytesOf(editor_->text()) == cell) return;
@@ -268,7 +284,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
   const QRect bounds = region.boundingRect() & view;
   if (bounds.isEmpty()) return;
   const int64_t firstRow = (vOff + bounds.top()) / rowHeight_;
-  const int64_t lastRow = std::min<int64_t>(grid_->RowCount() - 1, (vOff + bounds.bottom()) / rowHeight_);
+  const int64_t lastRow = std::min<int64_t>(ViewRowCount() - 1, (vOff + bounds.bottom()) / rowHeight_);
 
   struct Column {
     int col;
@@ -293,7 +309,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
       if (region.intersects(rect)) PaintCell(p, column.col, row, rect);
     }
     if (frame && row == curRow_) {
-      const QRect rect = CellRect(curCol_, curRow_);
+      const QRect rect = ViewCellRect(curCol_, curRow_);
       if (rect.intersects(bounds)) PaintFocusFrame(p, rect);
     }
   }
@@ -301,9 +317,9 @@ void GridWidget::paintEvent(QPaintEvent* event) {
 
   // Over all the cells: the selected block's outline, and the focus frame
   // once more where the outline runs over the current cell.
-  if (BlockIsMultiCell(Selection())) {
-    PaintBlockOutline(p, BlockArea(Selection()), palette().color(QPalette::Highlight));
-    const QRect rect = CellRect(curCol_, curRow_);
+  if (BlockIsMultiCell(ViewSelection())) {
+    PaintBlockOutline(p, BlockArea(ViewSelection()), palette().color(QPalette::Highlight));
+    const QRect rect = ViewCellRect(curCol_, curRow_);
     if (frame && rect.intersects(bounds)) PaintFocusFrame(p, rect);
   }
 }
@@ -313,17 +329,18 @@ bool GridWidget::BlockIsMultiCell(const QRect& block) {
 }
 
 QRect GridWidget::BlockArea(const QRect& block) const {
-  return CellRect(block.left(), block.top()).united(CellRect(block.right(), block.bottom()));
+  return ViewCellRect(block.left(), block.top()).united(ViewCellRect(block.right(), block.bottom()));
 }
 
-void GridWidget::PaintCell(QPainter& p, int col, int row, const QRect& rect) {
-  const QRect block = Selection();
+void GridWidget::PaintCell(QPainter& p, int col, int viewRow, const QRect& rect) {
+  const QRect block = ViewSelection();
   int state = 0;
-  if (col == curCol_ && row == curRow_) {
+  if (col == curCol_ && viewRow == curRow_) {
     state = gdSelected | gdFocused;
-  } else if (block.contains(col, row)) {
+  } else if (block.contains(col, viewRow)) {
     state = gdSelected;
   }
+  const int row = GridRowOf(viewRow);
 
   p.save();
   p.setClipRect(rect);
@@ -369,7 +386,10 @@ void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
   }
 }
 
-void GridWidget::UpdateCurrentCellRect() { RepaintCell(curCol_, curRow_); }
+void GridWidget::UpdateCurrentCellRect() {
+  const QRect rect = ViewCellRect(curCol_, curRow_);
+  if (!rect.isNull() && rect.intersects(viewport()->rect())) viewport()->update(rect);
+}
 
 void GridWidget::SetFrameWithoutFocus(bool on) {
   frameWithoutFocus_ = on;
@@ -394,10 +414,18 @@ void GridWidget::changeEvent(QEvent* event) {
 
 // ---------------------------------------------------------------- current cell and block
 
-QRect GridWidget::Selection() const {
+QRect GridWidget::ViewSelection() const {
   return QRect(QPoint(std::min(curCol_, anchorCol_), std::min(curRow_, anchorRow_)),
                QPoint(std::max(curCol_, anchorCol_), std::max(curRow_, anchorRow_)));
 }
+
+QRect GridWidget::Selection() const {
+  const QRect block = ViewSelection();
+  if (!HasCells()) return block;
+  return QRect(QPoint(block.left(), GridRowOf(block.top())), QPoint(block.right(), GridRowOf(block.bottom())));
+}
+
+int GridWidget::CurrentRow() const { return HasCells() ? GridRowOf(curRow_) : 0; }
 
 void GridWidget::ClampCurrent() {
   if (!HasCells()) {
@@ -409,54 +437,131 @@ void GridWidget::ClampCurrent() {
     return;
   }
   const int lastCol = grid_->ColCount() - 1;
-  const int lastRow = grid_->RowCount() - 1;
+  const int lastRow = ViewRowCount() - 1;
   curCol_ = std::clamp(curCol_, 0, lastCol);
   curRow_ = std::clamp(curRow_, 0, lastRow);
   anchorCol_ = std::clamp(anchorCol_, 0, lastCol);
   anchorRow_ = std::clamp(anchorRow_, 0, lastRow);
 }
 
-void GridWidget::MoveCurrent(int col, int row, bool extend) {
+void GridWidget::MoveCurrent(int col, int viewRow, bool extend) {
   if (!HasCells()) return;
   col = std::clamp(col, 0, grid_->ColCount() - 1);
-  row = std::clamp(row, 0, grid_->RowCount() - 1);
-  const QRect blockBefore = Selection();
+  viewRow = std::clamp(viewRow, 0, ViewRowCount() - 1);
+  const QRect blockBefore = ViewSelection();
   if (BlockIsMultiCell(blockBefore)) viewport()->update(BlockOutlineRegion(BlockArea(blockBefore)));
-  const bool moved = col != curCol_ || row != curRow_;
+  const bool moved = col != curCol_ || viewRow != curRow_;
   if (moved) {
     UpdateCurrentCellRect();
     curCol_ = col;
-    curRow_ = row;
+    curRow_ = viewRow;
   }
   if (!extend) {
     anchorCol_ = col;
-    anchorRow_ = row;
+    anchorRow_ = viewRow;
   }
   ScrollToCell(curCol_, curRow_);
   UpdateCurrentCellRect();
-  if (BlockIsMultiCell(Selection())) viewport()->update(BlockOutlineRegion(BlockArea(Selection())));
-  if (moved) emit currentCellChanged(curCol_, curRow_);
+  if (BlockIsMultiCell(ViewSelection())) viewport()->update(BlockOutlineRegion(BlockArea(ViewSelection())));
+  if (moved) emit currentCellChanged(curCol_, GridRowOf(curRow_));
 }
 
 void GridWidget::SetCurrentCell(int col, int row) {
   if (editing_) CloseEdit(Move::None, true);
-  MoveCurrent(col, row, false);
+  if (grid_ == nullptr) return;
+  row = std::clamp(row, 0, std::max(0, grid_->RowCount() - 1));
+  if (rows_.ToViewRow(row) < 0) RevealRows({row});
+  MoveCurrent(col, rows_.ToViewRow(row), false);
 }
 
 void GridWidget::SelectBlock(const QRect& block) {
   if (editing_) CloseEdit(Move::None, true);
+  if (grid_ == nullptr || grid_->RowCount() <= 0) return;
+  const int top = std::clamp(block.top(), 0, grid_->RowCount() - 1);
+  const int bottom = std::clamp(block.bottom(), 0, grid_->RowCount() - 1);
+  std::vector<int32_t> hidden;
+  for (int row : {top, bottom}) {
+    if (rows_.ToViewRow(row) < 0) hidden.push_back(row);
+  }
+  if (!hidden.empty()) RevealRows(std::move(hidden));
   if (!HasCells()) return;
-  MoveCurrent(block.left(), block.top(), false);
+  MoveCurrent(block.left(), rows_.ToViewRow(top), false);
   anchorCol_ = std::clamp(block.right(), 0, grid_->ColCount() - 1);
-  anchorRow_ = std::clamp(block.bottom(), 0, grid_->RowCount() - 1);
+  anchorRow_ = rows_.ToViewRow(bottom);
   viewport()->update();
+}
+
+// ---------------------------------------------------------------- rows shown
+
+void GridWidget::ChangeRowMap(const std::function<void()>& change) {
+  if (editing_) CloseEdit(Move::None, true);
+  if (grid_ == nullptr) return;
+  const bool hadCells = HasCells();
+  const int curGridRow = CurrentRow();
+  change();
+  rowsMappedOf_ = grid_->RowCount();
+  // On the same grid row where it is shown, else on the next row shown.
+  const int viewRow = rows_.ToViewRow(curGridRow);
+  curRow_ = viewRow >= 0 ? viewRow : std::min(rows_.ViewRowsBefore(curGridRow), ViewRowCount() - 1);
+  ClampCurrent();
+  anchorCol_ = curCol_;
+  anchorRow_ = curRow_;
+  UpdateScrollBars();
+  if (HasCells()) ScrollToCell(curCol_, curRow_);
+  viewport()->update();
+  emit rowMappingChanged();
+  if (HasCells() && (!hadCells || CurrentRow() != curGridRow)) emit currentCellChanged(curCol_, CurrentRow());
+}
+
+void GridWidget::ShowOnlyRows(std::vector<int32_t> gridRows) {
+  ChangeRowMap([&] { rows_.SetRows(std::move(gridRows)); });
+}
+
+void GridWidget::ShowAllRows() {
+  if (rows_.IsIdentity()) return;
+  ChangeRowMap([&] { rows_.SetIdentity(grid_->RowCount()); });
+}
+
+void GridWidget::RevealRows(std::vector<int32_t> gridRows) {
+  if (rows_.IsIdentity() || grid_ == nullptr) return;
+  std::erase_if(gridRows, [this](int32_t row) { return row < 0 || row >= grid_->RowCount() || rows_.ToViewRow(row) >= 0; });
+  if (gridRows.empty()) return;
+  const bool hadCells = HasCells();
+  const int curGridRow = CurrentRow();
+  const int anchorGridRow = hadCells ? GridRowOf(anchorRow_) : 0;
+  rows_.AddRows(std::move(gridRows));
+  // Rows keep their order, so the rows of the current cell and the anchor
+  // are still shown, one place further down for each row added above them.
+  if (hadCells) {
+    curRow_ = rows_.ToViewRow(curGridRow);
+    anchorRow_ = rows_.ToViewRow(anchorGridRow);
+  }
+  ClampCurrent();
+  UpdateScrollBars();
+  if (editing_) PlaceEditor();
+  viewport()->update();
+  emit rowMappingChanged();
+}
+
+QList<QRect> GridWidget::GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const {
+  if (rows_.IsIdentity()) return {QRect(QPoint(left, firstViewRow), QPoint(right, lastViewRow))};
+  QList<QRect> blocks;
+  for (int v = firstViewRow; v <= lastViewRow; ++v) {
+    const int row = GridRowOf(v);
+    if (!blocks.isEmpty() && blocks.back().bottom() + 1 == row) {
+      blocks.back().setBottom(row);
+    } else {
+      blocks.append(QRect(QPoint(left, row), QPoint(right, row)));
+    }
+  }
+  return blocks;
 }
 
 // ---------------------------------------------------------------- editing
 
 bool GridWidget::OpenEdit() {
   if (!HasCells() || editing_) return false;
-  const QString text = EditorTextOf(grid_->CellText(curCol_, curRow_));
+  const QString text = EditorTextOf(grid_->CellText(curCol_, GridRowOf(curRow_)));
   // The editor holds at most maxLength() characters: opened on a longer text
   // it would cut the cell short at the first keystroke.
   if (text.size() > editor_->maxLength()) {
@@ -480,14 +585,15 @@ bool GridWidget::OpenEdit() {
 void GridWidget::EditorTextChanged(const QString& text) {
   if (reloading_ || !editing_ || grid_ == nullptr) return;
   const std::string typed = CellBytesOf(text);
-  if (grid_->CellText(curCol_, curRow_) != typed) grid_->StoreEditorText(curCol_, curRow_, typed);
-  emit setEditText(curCol_, curRow_, text);
+  const int row = GridRowOf(curRow_);
+  if (grid_->CellText(curCol_, row) != typed) grid_->StoreEditorText(curCol_, row, typed);
+  emit setEditText(curCol_, row, text);
 }
 
 void GridWidget::CloseEdit(Move move, bool takeFocus) {
   if (!editing_ || closing_ || grid_ == nullptr) return;
   closing_ = true;
-  emit setEditText(curCol_, curRow_, editor_->text());
+  emit setEditText(curCol_, GridRowOf(curRow_), editor_->text());
   editing_ = false;
   // Focus first, so that hiding the focused editor does not pass the focus on.
   if (takeFocus) setFocus(Qt::OtherFocusReason);
@@ -619,7 +725,7 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown: MoveCurrent(curCol_, curRow_ + PageRows(), shift); return;
     case Qt::Key_Home: MoveCurrent(0, ctrl ? 0 : curRow_, shift); return;
     case Qt::Key_End:
-      MoveCurrent(grid_->ColCount() - 1, ctrl ? grid_->RowCount() - 1 : curRow_, shift);
+      MoveCurrent(grid_->ColCount() - 1, ctrl ? ViewRowCount() - 1 : curRow_, shift);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -651,14 +757,14 @@ bool GridWidget::viewportEvent(QEvent* event) {
 
 void GridWidget::ShowCellToolTip(QHelpEvent* event) {
   int col = 0;
-  int row = 0;
-  const QString tip = CellAt(event->pos(), col, row) ? CellExplanation(col, row) : QString();
+  int viewRow = 0;
+  const QString tip = ViewCellAt(event->pos(), col, viewRow) ? CellExplanation(col, GridRowOf(viewRow)) : QString();
   if (tip.isEmpty()) {
     QToolTip::hideText();
     event->ignore();
     return;
   }
-  QToolTip::showText(event->globalPos(), tip, viewport(), CellRect(col, row));
+  QToolTip::showText(event->globalPos(), tip, viewport(), ViewCellRect(col, viewRow));
 }
 
 void GridWidget::JumpToBadCell(bool forward) {

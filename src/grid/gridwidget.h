@@ -7,6 +7,13 @@
 // Geometry: every row is as high as "Fj" in the grid font (the font's line
 // height, QFontMetrics::height()) plus 7 pixels; column widths come from the
 // grid model. Scrolling is by pixels. There are no header rows or columns.
+//
+// Rows: the widget shows the grid's rows through a row map (row_map.h),
+// every row in order unless ShowOnlyRows has chosen some. On screen, under
+// the keys, in the selected block and for assistive technology the widget
+// works in view rows; everything it tells or asks of others (the signals,
+// the grid model, CurrentRow, SetCurrentCell, CellRect, ...) is in grid rows.
+// The row map is the one place where the two meet.
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -18,8 +25,10 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "griddata/interfaces.h"
+#include "griddata/row_map.h"
 #include "griddata/string_grid.h"
 #include "griddata/verdict_store.h"
 
@@ -59,20 +68,26 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // The font cells are painted and measured in.
   const QFont& GridFont() const { return gridFont_; }
   int RowHeight() const { return rowHeight_; }
-  // A cell's rectangle in viewport coordinates (it may lie outside the view).
+  // A cell's rectangle in viewport coordinates (it may lie outside the
+  // view); a null rectangle for a row the view does not show.
   QRect CellRect(int col, int row) const;
   // The cell at a viewport point; false outside the cells.
   bool CellAt(const QPoint& pos, int& col, int& row) const;
 
   int CurrentCol() const { return curCol_; }
-  int CurrentRow() const { return curRow_; }
+  // The current cell's grid row (0 while the view shows no rows).
+  int CurrentRow() const;
   // Makes a cell current (scrolling it into view) and the selected block
-  // that one cell. Closes an open edit first.
+  // that one cell. Closes an open edit first. A row the view does not show
+  // is added to it first.
   void SetCurrentCell(int col, int row);
-  // The selected block, corner to corner inclusive. A block of two or more
-  // cells is painted with an outline (blockoutline.h).
+  // The selected block, from the grid row of its top view row to that of its
+  // bottom one. Where the view shows only some rows, the rows between that it
+  // does not show are not selected: ViewSelection() is the block itself.
   QRect Selection() const;
-  // Makes a block the selected one (clamped to the grid), its top-left cell
+  // Makes the block of view rows from the grid row `block.top()` to the grid
+  // row `block.bottom()` the selected one (clamped to the grid; rows at its
+  // corners that the view does not show are added to it), its top-left cell
   // current and scrolled into view. Closes an open edit first.
   void SelectBlock(const QRect& block);
   bool IsEditing() const { return editing_; }
@@ -81,6 +96,24 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void SetFrameWithoutFocus(bool on);
   QLineEdit* Editor() const { return editor_; }
 
+  // Which rows the view shows. Both close an open edit first and keep the
+  // current cell on its grid row where the view shows it, else on the next
+  // row shown (or the last); the selected block becomes that one cell.
+  // ShowOnlyRows takes grid rows in increasing order, each once.
+  void ShowOnlyRows(std::vector<int32_t> gridRows);
+  void ShowAllRows();
+  // Adds grid rows to a view that shows only some; the current cell and the
+  // selected block stay on their grid rows.
+  void RevealRows(std::vector<int32_t> gridRows);
+  const griddata::RowMap& RowMapping() const { return rows_; }
+  bool ShowsAllRows() const { return rows_.IsIdentity(); }
+
+  // The same in view rows, for what lays the view out (accessibility).
+  int ViewRowCount() const { return grid_ != nullptr ? rows_.ViewRowCount() : 0; }
+  int CurrentViewRow() const { return curRow_; }
+  QRect ViewSelection() const;
+  QRect ViewCellRect(int col, int viewRow) const;
+  bool ViewCellAt(const QPoint& pos, int& col, int& viewRow) const;
   // The verdicts of the grid's cells, for F8 / Shift+F8, and the sentence
   // that explains a cell's verdict (empty for an unchecked column), for its
   // tooltip and its accessible description.
@@ -110,8 +143,12 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void cellsChangedByClipboard(const QList<QRect>& blocks);
   // The current cell has moved.
   void currentCellChanged(int col, int row);
-  // Before Ctrl+X or Ctrl+V writes: a block holding every cell it may write.
-  void cellsAboutToChangeByClipboard(const QRect& block);
+  // Before Ctrl+X or Ctrl+V writes: blocks holding every cell it may write
+  // (one block, unless the view shows only some rows).
+  void cellsAboutToChangeByClipboard(const QList<QRect>& blocks);
+  // The rows the view shows have changed: every row, a chosen set, or rows
+  // added to it.
+  void rowMappingChanged();
   // An edit has opened on the current cell, before any change of its text;
   // it has closed, after the last one.
   void editOpened();
@@ -145,6 +182,14 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   int ColLeft(int col) const;  // in content coordinates
   int PageRows() const;
   bool HasCells() const;
+  int GridRowOf(int viewRow) const { return rows_.ToGridRow(viewRow); }
+  // The view rows first to last of columns left to right, as blocks of grid
+  // cells: neighbouring grid rows make one block.
+  QList<QRect> GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const;
+  // Applies `change` to the row map; the current cell stays on its grid row
+  // where the view shows it, else goes to the next row shown, and the block
+  // becomes that cell.
+  void ChangeRowMap(const std::function<void()>& change);
   void PaintCell(QPainter& p, int col, int row, const QRect& rect);
   void PaintFocusFrame(QPainter& p, const QRect& rect);
   static bool BlockIsMultiCell(const QRect& block);
@@ -169,6 +214,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void PasteClipboard();
 
   griddata::StringGrid* grid_ = nullptr;
+  griddata::RowMap rows_;
+  int32_t rowsMappedOf_ = 0;  // the grid's row count when the view chose its rows
   const griddata::VerdictStore* verdicts_ = nullptr;
   Explainer explain_;
   std::function<QString()> checkedColumns_;
@@ -180,6 +227,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   QColor currentCellFill_{Qt::white};  // as last painted
   QLineEdit* editor_ = nullptr;
 
+  // The current cell and the anchor of the selected block, in view rows.
   int curCol_ = 0;
   int curRow_ = 0;
   int anchorCol_ = 0;

@@ -21,6 +21,11 @@ size_t EditHistory::BytesOf(const EditStep& step) {
 void EditHistory::Begin(const StringGrid& grid, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (pendingOpen_) End(grid);
   pendingOpen_ = true;
+  Note(grid, left, top, right, bottom);
+}
+
+void EditHistory::Note(const StringGrid& grid, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!pendingOpen_) return;
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, grid.ColCount() - 1);

@@ -39,6 +39,9 @@ class EditHistory {
   // Notes the texts of a block of cells (clamped to the grid) before a change
   // to some of them. A change already begun is ended first.
   void Begin(const StringGrid& grid, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // Notes one more block of cells, apart from those noted, for the change
+  // begun; nothing without one.
+  void Note(const StringGrid& grid, int32_t left, int32_t top, int32_t right, int32_t bottom);
   // Ends the change begun: the noted cells whose text it changed make one
   // step, and the steps undone before are gone. No change, no step.
   void End(const StringGrid& grid);

@@ -49,6 +49,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   GridWidget* grid = ui_->sgData;
   auto* marks = new BadCellScrollBar(sgData, Verdicts());
   grid->setVerticalScrollBar(marks);
+  marks->SetRowMap(&grid->RowMapping());
   grid->SetGrid(&sgData);
   grid->SetVerdicts(&Verdicts(), [this](int col, int row) {
     QString text;
@@ -60,6 +61,10 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(grid, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   EnterPressesButton::InstallOn(*this);
   connect(grid, &GridWidget::currentCellChanged, grid, [grid] { prx448::NotifyCurrentCell(*grid); });
+  connect(grid, &GridWidget::rowMappingChanged, grid, [grid] {
+    grid->verticalScrollBar()->update();
+    prx448::NotifyGridReset(*grid);
+  });
   connect(marks, &BadCellScrollBar::markClicked, grid, [this, grid](int first, int last) {
     prx448::GoToBadCellInRows(*grid, Verdicts(), first, last);
     grid->setFocus(Qt::MouseFocusReason);

@@ -132,3 +132,29 @@ TEST_F(History, OldestStepsGoFirstPastTheCaps) {
     EXPECT_TRUE(g.Cells(0, 0) == expected) << g.Cells(0, 0).substr(0, 8);
   }
 }
+
+TEST(EditHistoryBlocks, OneStepOverBlocksNotedApart) {
+  griddata::StringGrid grid(3, 6);
+  for (int32_t r = 0; r < 6; ++r) grid.SetCells(0, r, std::to_string(r));
+  griddata::EditHistory history;
+  // Rows 1 and 4 of a view that shows only some rows.
+  history.Begin(grid, 0, 1, 0, 1);
+  history.Note(grid, 0, 4, 0, 4);
+  grid.SetCells(0, 1, "x");
+  grid.SetCells(0, 4, "y");
+  history.End(grid);
+  ASSERT_EQ(history.UndoSteps(), 1u);
+  const griddata::EditStep* step = history.Undo(grid);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(grid.Cells(0, 1), "1");
+  EXPECT_EQ(grid.Cells(0, 4), "4");
+  EXPECT_EQ(step->top, 1);
+  EXPECT_EQ(step->bottom, 4);
+  EXPECT_EQ(step->cells.size(), 2u);
+  // Nothing begun: nothing noted, no step, and the redo stays.
+  history.Note(grid, 0, 0, 0, 0);
+  grid.SetCells(0, 0, "q");
+  history.End(grid);
+  EXPECT_EQ(history.UndoSteps(), 0u);
+  EXPECT_EQ(history.RedoSteps(), 1u);
+}
