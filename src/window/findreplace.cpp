@@ -41,6 +41,11 @@ FindReplace::FindReplace(QWidget* window, GridWidget* grid, GridUndo* undo, Rech
   connect(grid_, &GridWidget::currentCellChanged, this, [this] {
     if (DialogIsOpen()) ShowScope();
   });
+  // A block of view rows means other cells once the view shows other rows.
+  connect(grid_, &GridWidget::rowMappingChanged, this, [this] {
+    blockScope_.reset();
+    if (DialogIsOpen()) ShowScope();
+  });
 }
 
 FindReplaceDialog* FindReplace::Dialog() {
@@ -59,19 +64,21 @@ QString FindReplace::ReplacedText(int64_t cells) {
   return cells == 1 ? QStringLiteral("Replaced 1 cell.") : QStringLiteral("Replaced %1 cells.").arg(GroupedCount(cells));
 }
 
-QString FindReplace::NoMatchText(bool inBlock) {
-  return inBlock ? QStringLiteral("No cell in the selected block matches.") : QStringLiteral("No cell matches.");
+QString FindReplace::NoMatchText(ScopeKind scope) {
+  switch (scope) {
+    case ScopeKind::Block: return QStringLiteral("No cell in the selected block matches.");
+    case ScopeKind::RowsShown: return QStringLiteral("No cell in the rows shown matches.");
+    case ScopeKind::Grid: break;
+  }
+  return QStringLiteral("No cell matches.");
 }
 
-const griddata::RowMap& FindReplace::Rows() {
-  identityRows_.SetIdentity(grid_->Grid()->RowCount());
-  return identityRows_;
-}
+const griddata::RowMap& FindReplace::Rows() const { return grid_->RowMapping(); }
 
-griddata::ViewCell FindReplace::Current() const { return {grid_->CurrentCol(), grid_->CurrentRow()}; }
+griddata::ViewCell FindReplace::Current() const { return {grid_->CurrentCol(), grid_->CurrentViewRow()}; }
 
 griddata::ViewBlock FindReplace::TakeScope() {
-  const QRect selection = grid_->Selection();
+  const QRect selection = grid_->ViewSelection();
   const int32_t rows = grid_->Grid()->RowCount();
   if (selection.width() > 1 || selection.height() > 1) {
     blockScope_ = griddata::ViewBlock{selection.left(), selection.top(), selection.right(), selection.bottom()};
@@ -82,10 +89,18 @@ griddata::ViewBlock FindReplace::TakeScope() {
   return blockScope_ ? *blockScope_ : griddata::WholeView(*grid_->Grid(), Rows());
 }
 
+FindReplace::ScopeKind FindReplace::KindOfScope() const {
+  if (blockScope_) return ScopeKind::Block;
+  return grid_->ShowsAllRows() ? ScopeKind::Grid : ScopeKind::RowsShown;
+}
+
 void FindReplace::ShowScope() {
   if (grid_ == nullptr || grid_->Grid() == nullptr) return;
   TakeScope();
-  Dialog()->SetScope(blockScope_ ? QStringLiteral("In the selected block") : QStringLiteral("In the whole grid"));
+  const ScopeKind kind = KindOfScope();
+  Dialog()->SetScope(kind == ScopeKind::Block       ? QStringLiteral("In the selected block")
+                     : kind == ScopeKind::RowsShown ? QStringLiteral("In the rows shown")
+                                                    : QStringLiteral("In the whole grid"));
 }
 
 void FindReplace::CloseEdit() {
@@ -99,7 +114,7 @@ QWidget* FindReplace::BusyWindow() const {
 
 void FindReplace::MakeCurrent(griddata::ViewCell cell) {
   lastFound_ = cell;  // first: the move below asks for the scope again
-  grid_->SetCurrentCell(cell.col, cell.viewRow);
+  grid_->SetCurrentCell(cell.col, Rows().ToGridRow(cell.viewRow));
 }
 
 void FindReplace::OpenFind() {
@@ -152,7 +167,7 @@ bool FindReplace::Find(bool forward) {
   }
   ShowScope();
   if (!any) {
-    dialog_->SetMessage(NoMatchText(blockScope_.has_value()));
+    dialog_->SetMessage(NoMatchText(KindOfScope()));
     prx448::Beep();
     return false;
   }
@@ -179,13 +194,13 @@ void FindReplace::ReplaceCurrent() {
     const griddata::CellMatcher matcher(dialog_->FindBytes(), dialog_->Options());
     const griddata::ViewBlock scope = TakeScope();
     const griddata::ViewCell current = Current();
-    const int32_t row = Rows().ToGridRow(current.viewRow);
     // A current cell that does not match is not replaced: the first press
     // shows the next cell that would be.
-    if (!scope.Contains(current) || !matcher.Matches(grid.CellText(current.col, row))) {
+    if (!scope.Contains(current) || !matcher.Matches(grid.CellText(current.col, grid_->CurrentRow()))) {
       Find(true);
       return;
     }
+    const int32_t row = grid_->CurrentRow();
     const std::optional<griddata::CellChange> change =
         griddata::ReplaceInCell(grid, matcher, dialog_->ReplaceBytes(), current.col, row);
     if (change) {
@@ -226,7 +241,7 @@ void FindReplace::ReplaceAllCells() {
     }
     ShowScope();
     if (result.matched == 0) {
-      dialog_->SetMessage(NoMatchText(blockScope_.has_value()));
+      dialog_->SetMessage(NoMatchText(KindOfScope()));
       prx448::Beep();
       return;
     }

@@ -6,9 +6,10 @@
 // dialog's message line; a command that finds no cell beeps, as F8 does.
 //
 // Scope: the selected block when it holds more than one cell, otherwise the
-// whole grid. A find makes the found cell current, which leaves a block of
-// one cell; the block searched before stays the scope for as long as the
-// found cell is still the current one.
+// whole grid, or the rows the view shows when it shows only some; cells go
+// in view order. A find makes the found cell current, which leaves a block
+// of one cell; the block searched before stays the scope for as long as the
+// found cell is still the current one and the view shows the same rows.
 //
 // Replace writes the current cell when it matches, as one undo step, and
 // goes on to the next match; Replace All writes every match of the scope as
@@ -49,15 +50,20 @@ class FindReplace : public QObject {
   void ReplaceCurrent();
   void ReplaceAllCells();
 
+  // Where a command looks: the whole grid, the rows the view shows, or the
+  // selected block.
+  enum class ScopeKind { Grid, RowsShown, Block };
+
   // The dialog's texts.
   static QString ReplacedText(int64_t cells);
-  static QString NoMatchText(bool inBlock);
+  static QString NoMatchText(ScopeKind scope);
 
  private:
-  const griddata::RowMap& Rows();
+  const griddata::RowMap& Rows() const;
   griddata::ViewCell Current() const;
   // The scope of the next command (see above), remembered for the next one.
   griddata::ViewBlock TakeScope();
+  ScopeKind KindOfScope() const;
   void ShowScope();
   void CloseEdit();
   // The window a long command's progress dialog belongs to.
@@ -72,7 +78,6 @@ class FindReplace : public QObject {
   QPointer<GridUndo> undo_;
   Recheck recheck_;
   FindReplaceDialog* dialog_ = nullptr;  // a child of the window
-  griddata::RowMap identityRows_;
   std::optional<griddata::ViewBlock> blockScope_;
   int32_t blockScopeRows_ = 0;  // the grid's rows when the block was taken
   std::optional<griddata::ViewCell> lastFound_;

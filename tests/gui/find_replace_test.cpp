@@ -335,3 +335,36 @@ TEST_F(FindReplaceTest, FieldsAndButtonsHaveAccessibleNames) {
   EXPECT_EQ(name(Dialog()->findChild<QPushButton*>("replaceAll")), "Replace All");
 }
 
+
+TEST_F(FindReplaceTest, AViewOfSomeRowsSearchesOnlyTheRowsItShows) {
+  Load(kSixLines);  // column 1: MA, NY, CA, MA, TX, MA
+  grid->ShowOnlyRows({1, 3, 4});
+  grid->SetCurrentCell(0, 1);
+  Open(Qt::Key_H);
+  EXPECT_EQ(Scope(), "In the rows shown");
+  Type("ma");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Current(), At(1, 3));  // grid rows 0 and 5 are not shown
+  Key(Qt::Key_F3);
+  EXPECT_EQ(Current(), At(1, 3));
+  EXPECT_EQ(Message(), "No other cell matches.");
+  Fill(Dialog()->ReplaceField(), "NY");
+  Button("replaceAll");
+  EXPECT_EQ(Message(), "Replaced 1 cell.");
+  EXPECT_EQ(this->Cell(1, 3), "NY");
+  EXPECT_EQ(this->Cell(1, 0), "MA");
+  EXPECT_EQ(this->Cell(1, 5), "MA");
+  Fill(Dialog()->FindField(), "CA");  // only in grid row 2
+  Button("findNext");
+  EXPECT_EQ(Message(), "No cell in the rows shown matches.");
+
+  // A block of view rows 0 and 1 (grid rows 1 and 3) leaves grid row 4 out.
+  CloseWithEscape();
+  grid->SelectBlock(QRect(QPoint(0, 1), QPoint(2, 3)));
+  Open(Qt::Key_F);
+  EXPECT_EQ(Scope(), "In the selected block");
+  Fill(Dialog()->FindField(), "TX");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Message(), "No cell in the selected block matches.");
+  EXPECT_EQ(beeps, 2);
+}
