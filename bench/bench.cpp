@@ -1,7 +1,7 @@
-// prx448_bench: times the load, save, edit and paint paths of the program on
-// generated data files of several sizes and prints a table of medians, each
-// also as a ratio to reading the same file and counting its lines, and the
-// resident memory.
+// prx448_bench: times the load, save, edit, paint, find and replace paths of
+// the program on generated data files of several sizes and prints a table of
+// medians, each also as a ratio to reading the same file and counting its
+// lines, and the resident memory.
 //
 //   prx448_bench [--sizes 10000,100000,1000000] [--runs 5] [--data DIR]
 //                [--verdict-rows 10000000]
@@ -206,9 +206,50 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
   app.processEvents();
   for (int i = 0; i < 5 * runs; ++i) time("paint", [&] { window.PaintNow(); });
 
+  // Find Next from the first cell to a text only the last row holds: every
+  // cell of the grid read once, without Match case (the slower matching).
+  const int32_t lastCol = core.sgData.ColCount() - 1;
+  core.sgData.SetCells(lastCol, lastRow, "Needle448");
+  window.SetFind("needle448", "", false, false);
+  for (int run = 0; run < runs; ++run) {
+    window.SetCurrentCell(0, 0);
+    app.processEvents();
+    time("find.last", [&] {
+      window.FindNext();
+      app.processEvents();
+    });
+    if (window.CurrentCol() != lastCol || window.CurrentRow() != lastRow) {
+      std::fprintf(stderr, "prx448_bench: Find Next went to (%d, %d)\n", window.CurrentCol(), window.CurrentRow());
+      return 1;
+    }
+  }
+  // Replace All of the lower-case state ma with MA, entire cells: the cells
+  // written, checked again and kept as one undo step; then undone, untimed.
+  window.SetFind("ma", "MA", true, true);
+  long long replaced = 0;
+  for (int run = 0; run < runs; ++run) {
+    time("replaceall", [&] {
+      window.ReplaceAll();
+      app.processEvents();
+    });
+    const std::string message = window.FindMessage();
+    if (message.rfind("Replaced ", 0) != 0 && message != "No cell matches.") {
+      std::fprintf(stderr, "prx448_bench: Replace All said \"%s\"\n", message.c_str());
+      return 1;
+    }
+    std::string digits;
+    for (const char c : message) {
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    replaced = digits.empty() ? 0 : std::atoll(digits.c_str());
+    window.Undo();
+    app.processEvents();
+  }
+
   std::printf("lines %zu\nfile %lld\nthreads %d\nrss.empty %lld\nrss.loaded %lld\n", lines, FileSize(path), threads,
               rssEmpty, rssLoaded);
   std::printf("peak.firstload %lld\npeak.reload %lld\npeak.save %lld\n", peakFirstLoad, peakReload, peakSave);
+  std::printf("replaceall.cells %lld\n", replaced);
   for (const auto& [key, samples] : t) std::printf("%s %.9f\n", key.c_str(), Median(samples));
   return 0;
 }
@@ -400,6 +441,11 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
   timed("keystroke re-check + repaint, row 0", "key.first");
   timed("keystroke re-check + repaint, last row", "key.last");
   timed("full paint, scrolled to the end", "paint");
+  timed("Find Next from the first cell to the last row", "find.last");
+  timed("Replace All, ma to MA in entire cells (checked, one undo step)", "replaceall");
+  row("  cells it replaced", [&](const SizeResult& r) {
+    return Thousands(static_cast<long long>(r.values.at("replaceall.cells")));
+  });
   row("resident memory, empty program", [&](const SizeResult& r) { return mb(r.values.at("rss.empty")); });
   row("resident memory after the load, above empty", [&](const SizeResult& r) {
     const double above = r.values.at("rss.loaded") - r.values.at("rss.empty");

@@ -1,11 +1,14 @@
 #include "bench_window.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
 #include "grid/gridwidget.h"
+#include "window/findreplace.h"
+#include "window/findreplacedialog.h"
 #include "window/prx448u1.h"
 
 namespace {
@@ -75,3 +78,20 @@ int32_t BenchWindow::ViewRowCount() const { return parts_->grid->ViewRowCount();
 std::string BenchWindow::CountLine() const {
   return parts_->window.findChild<QLabel*>("laBadCells")->text().toStdString();
 }
+
+void BenchWindow::SetFind(const std::string& find, const std::string& with, bool matchCase, bool entireCells) {
+  FindReplaceDialog* dialog = parts_->window.findChild<FindReplace*>()->Dialog();
+  dialog->FindField()->setText(QString::fromStdString(find));
+  dialog->ReplaceField()->setText(QString::fromStdString(with));
+  dialog->findChild<QCheckBox*>("matchCase")->setChecked(matchCase);
+  dialog->findChild<QCheckBox*>("entireCells")->setChecked(entireCells);
+}
+
+bool BenchWindow::FindNext() { return parts_->window.findChild<FindReplace*>()->FindNext(true); }
+void BenchWindow::ReplaceAll() { parts_->window.findChild<FindReplace*>()->ReplaceAllCells(); }
+
+std::string BenchWindow::FindMessage() const {
+  return parts_->window.findChild<FindReplace*>()->Dialog()->Message().toStdString();
+}
+
+void BenchWindow::Undo() { QTest::keyClick(parts_->grid, Qt::Key_Z, Qt::ControlModifier); }

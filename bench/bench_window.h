@@ -39,6 +39,15 @@ class BenchWindow {
   int32_t ViewRowCount() const;
   // The text of the bad-cell count line.
   std::string CountLine() const;
+  // Find and replace as the dialog runs them: its fields and options set,
+  // then Find Next from the current cell (false: no cell matched) or Replace
+  // All over the whole grid. FindMessage is the dialog's answer.
+  void SetFind(const std::string& find, const std::string& with, bool matchCase, bool entireCells);
+  bool FindNext();
+  void ReplaceAll();
+  std::string FindMessage() const;
+  // Ctrl+Z on the grid.
+  void Undo();
 
  private:
   struct Parts;

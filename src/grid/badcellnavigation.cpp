@@ -15,6 +15,8 @@ Beeper beeper = &SystemBeep;
 
 void SetBeeper(Beeper b) { beeper = b != nullptr ? b : &SystemBeep; }
 
+void Beep() { beeper(); }
+
 bool JumpToBadCell(GridWidget& grid, const griddata::VerdictStore& verdicts, bool forward) {
   if (grid.IsEditing()) grid.SetCurrentCell(grid.CurrentCol(), grid.CurrentRow());  // closes the edit
   griddata::CellPos found;

@@ -20,5 +20,7 @@ bool GoToBadCellInRows(GridWidget& grid, const griddata::VerdictStore& verdicts,
 // What a jump with no bad cell does; QApplication::beep unless replaced (tests).
 using Beeper = void (*)();
 void SetBeeper(Beeper beeper);
+// The beep of a search that found nothing.
+void Beep();
 
 }  // namespace prx448

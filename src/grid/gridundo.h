@@ -10,6 +10,8 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <utility>
+#include <vector>
 
 #include "griddata/edit_history.h"
 
@@ -25,6 +27,8 @@ class GridUndo : public QObject {
   // Forgets every step, as a load must.
   void Clear() { history_.Clear(); }
   const griddata::EditHistory& History() const { return history_; }
+  // Changes already written and checked (a replace) as one step.
+  void AddStep(std::vector<griddata::CellChange> changes) { history_.AddStep(std::move(changes)); }
 
  signals:
   // Cells whose text an undo or a redo wrote, one 1 x 1 rectangle each.

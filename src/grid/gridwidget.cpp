@@ -300,7 +300,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     x += w;
   }
 
-  const bool frame = hasFocus() && !editing_;
+  const bool frame = (hasFocus() || frameWithoutFocus_) && !editing_;
   canvas_ = &p;
   for (int64_t r = firstRow; r <= lastRow; ++r) {
     const int row = static_cast<int>(r);
@@ -408,6 +408,11 @@ void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
 void GridWidget::UpdateCurrentCellRect() {
   const QRect rect = ViewCellRect(curCol_, curRow_);
   if (!rect.isNull() && rect.intersects(viewport()->rect())) viewport()->update(rect);
+}
+
+void GridWidget::SetFrameWithoutFocus(bool on) {
+  frameWithoutFocus_ = on;
+  UpdateCurrentCellRect();
 }
 
 void GridWidget::focusInEvent(QFocusEvent* event) {

@@ -91,6 +91,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // current and scrolled into view. Closes an open edit first.
   void SelectBlock(const QRect& block);
   bool IsEditing() const { return editing_; }
+  // Draws the focus frame also while the keyboard focus is elsewhere (the
+  // find dialog), so that the found cell stays marked.
+  void SetFrameWithoutFocus(bool on);
   QLineEdit* Editor() const { return editor_; }
 
   // Which rows the view shows. Both close an open edit first and keep the
@@ -239,4 +242,5 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   bool dragging_ = false;
   bool clickOpensEdit_ = false;
   bool clickClosedEdit_ = false;
+  bool frameWithoutFocus_ = false;
 };

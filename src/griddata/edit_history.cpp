@@ -125,4 +125,32 @@ void EditHistory::Clear() {
   Abandon();
 }
 
+void EditHistory::AddStep(std::vector<CellChange> cells) {
+  std::erase_if(cells, [](const CellChange& c) { return c.before == c.after; });
+  if (cells.empty()) return;
+  EditStep step;
+  step.cells = std::move(cells);
+  step.left = step.right = step.cells.front().col;
+  step.top = step.bottom = step.cells.front().row;
+  for (const CellChange& c : step.cells) {
+    step.left = std::min(step.left, c.col);
+    step.right = std::max(step.right, c.col);
+    step.top = std::min(step.top, c.row);
+    step.bottom = std::max(step.bottom, c.row);
+  }
+  const size_t bytes = BytesOf(step);
+  if (bytes > maxBytes_) {
+    Clear();
+    return;
+  }
+  while (steps_.size() > done_) {
+    bytes_ -= BytesOf(steps_.back());
+    steps_.pop_back();
+  }
+  steps_.push_back(std::move(step));
+  bytes_ += bytes;
+  ++done_;
+  while (bytes_ > maxBytes_ || steps_.size() > maxSteps_) DropOldest();
+}
+
 }  // namespace griddata

@@ -71,6 +71,13 @@ class EditHistory {
   size_t pendingBytes_ = 0;
   bool pendingTooBig_ = false;
   bool pendingOpen_ = false;
+
+ public:
+  // Makes one step of changes already written to the grid, their before and
+  // after texts filled in (a Replace All), as End makes one: the steps
+  // undone before are gone, and a step larger than the whole cap leaves the
+  // history empty. Changes that change no text are left out; none, no step.
+  void AddStep(std::vector<CellChange> cells);
 };
 
 }  // namespace griddata

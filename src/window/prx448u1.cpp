@@ -19,6 +19,7 @@
 #include "window/controlhelp.h"
 #include "window/currentcellline.h"
 #include "window/errorreport.h"
+#include "window/findreplace.h"
 #include "window/fontscale.h"
 #include "grid/gridaccessible.h"
 #include "griddata/verdict_texts.h"
@@ -89,6 +90,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
     return list;
   });
+  new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.

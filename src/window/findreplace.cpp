@@ -1,0 +1,255 @@
+#include "window/findreplace.h"
+
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QWidget>
+#include <utility>
+
+#include "grid/badcellnavigation.h"
+#include "grid/gridundo.h"
+#include "grid/gridwidget.h"
+#include "grid/groupedcount.h"
+#include "window/busyindicator.h"
+#include "window/errorreport.h"
+#include "window/findreplacedialog.h"
+
+namespace {
+
+// Whether `found` lies at or before `from` in the search's direction: the
+// search went round the scope's end to reach it.
+bool WentRound(griddata::ViewCell from, griddata::ViewCell found, bool forward) {
+  const auto order = [](griddata::ViewCell c) { return std::pair(c.viewRow, c.col); };
+  return forward ? order(found) <= order(from) : order(found) >= order(from);
+}
+
+}  // namespace
+
+FindReplace::FindReplace(QWidget* window, GridWidget* grid, GridUndo* undo, Recheck recheck)
+    : QObject(window), window_(window), grid_(grid), undo_(undo), recheck_(std::move(recheck)) {
+  const auto add = [this](const QKeySequence& keys, void (FindReplace::*command)()) {
+    auto* shortcut = new QShortcut(keys, window_);
+    connect(shortcut, &QShortcut::activated, this, command);
+  };
+  add(QKeySequence(Qt::CTRL | Qt::Key_F), &FindReplace::OpenFind);
+  add(QKeySequence(Qt::CTRL | Qt::Key_H), &FindReplace::OpenReplace);
+  auto* next = new QShortcut(QKeySequence(Qt::Key_F3), window_);
+  connect(next, &QShortcut::activated, this, [this] { FindNext(true); });
+  auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), window_);
+  connect(previous, &QShortcut::activated, this, [this] { FindNext(false); });
+
+  connect(grid_, &GridWidget::currentCellChanged, this, [this] {
+    if (DialogIsOpen()) ShowScope();
+  });
+  // A block of view rows means other cells once the view shows other rows.
+  connect(grid_, &GridWidget::rowMappingChanged, this, [this] {
+    blockScope_.reset();
+    if (DialogIsOpen()) ShowScope();
+  });
+}
+
+FindReplaceDialog* FindReplace::Dialog() {
+  if (dialog_ != nullptr) return dialog_;
+  dialog_ = new FindReplaceDialog(window_);
+  connect(dialog_, &FindReplaceDialog::findRequested, this, &FindReplace::FindNext);
+  connect(dialog_, &FindReplaceDialog::replaceRequested, this, &FindReplace::ReplaceCurrent);
+  connect(dialog_, &FindReplaceDialog::replaceAllRequested, this, &FindReplace::ReplaceAllCells);
+  connect(dialog_, &QDialog::finished, this, &FindReplace::DialogClosed);
+  return dialog_;
+}
+
+bool FindReplace::DialogIsOpen() const { return dialog_ != nullptr && dialog_->isVisible(); }
+
+QString FindReplace::ReplacedText(int64_t cells) {
+  return cells == 1 ? QStringLiteral("Replaced 1 cell.") : QStringLiteral("Replaced %1 cells.").arg(GroupedCount(cells));
+}
+
+QString FindReplace::NoMatchText(ScopeKind scope) {
+  switch (scope) {
+    case ScopeKind::Block: return QStringLiteral("No cell in the selected block matches.");
+    case ScopeKind::RowsShown: return QStringLiteral("No cell in the rows shown matches.");
+    case ScopeKind::Grid: break;
+  }
+  return QStringLiteral("No cell matches.");
+}
+
+const griddata::RowMap& FindReplace::Rows() const { return grid_->RowMapping(); }
+
+griddata::ViewCell FindReplace::Current() const { return {grid_->CurrentCol(), grid_->CurrentViewRow()}; }
+
+griddata::ViewBlock FindReplace::TakeScope() {
+  const QRect selection = grid_->ViewSelection();
+  const int32_t rows = grid_->Grid()->RowCount();
+  if (selection.width() > 1 || selection.height() > 1) {
+    blockScope_ = griddata::ViewBlock{selection.left(), selection.top(), selection.right(), selection.bottom()};
+    blockScopeRows_ = rows;
+  } else if (lastFound_ != Current() || blockScopeRows_ != rows) {
+    blockScope_.reset();
+  }
+  return blockScope_ ? *blockScope_ : griddata::WholeView(*grid_->Grid(), Rows());
+}
+
+FindReplace::ScopeKind FindReplace::KindOfScope() const {
+  if (blockScope_) return ScopeKind::Block;
+  return grid_->ShowsAllRows() ? ScopeKind::Grid : ScopeKind::RowsShown;
+}
+
+void FindReplace::ShowScope() {
+  if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+  TakeScope();
+  const ScopeKind kind = KindOfScope();
+  Dialog()->SetScope(kind == ScopeKind::Block       ? QStringLiteral("In the selected block")
+                     : kind == ScopeKind::RowsShown ? QStringLiteral("In the rows shown")
+                                                    : QStringLiteral("In the whole grid"));
+}
+
+void FindReplace::CloseEdit() {
+  // The edit's closing re-check and undo step come before the command's.
+  if (grid_->IsEditing()) grid_->SetCurrentCell(grid_->CurrentCol(), grid_->CurrentRow());
+}
+
+QWidget* FindReplace::BusyWindow() const {
+  return dialog_ != nullptr && dialog_->isActiveWindow() ? static_cast<QWidget*>(dialog_) : window_;
+}
+
+void FindReplace::MakeCurrent(griddata::ViewCell cell) {
+  lastFound_ = cell;  // first: the move below asks for the scope again
+  grid_->SetCurrentCell(cell.col, Rows().ToGridRow(cell.viewRow));
+}
+
+void FindReplace::OpenFind() {
+  ShowScope();
+  grid_->SetFrameWithoutFocus(true);
+  Dialog()->Open(FindReplaceDialog::Mode::Find);
+}
+
+void FindReplace::OpenReplace() {
+  ShowScope();
+  grid_->SetFrameWithoutFocus(true);
+  Dialog()->Open(FindReplaceDialog::Mode::Replace);
+}
+
+void FindReplace::DialogClosed() {
+  if (grid_ == nullptr) return;
+  grid_->SetFrameWithoutFocus(false);
+  window_->activateWindow();
+  // Back where the user was: the grid, or the cell editor still open on it.
+  if (grid_->IsEditing()) {
+    grid_->Editor()->setFocus(Qt::OtherFocusReason);
+  } else {
+    grid_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool FindReplace::FindNext(bool forward) {
+  bool found = false;
+  prx448::RunHandler([&] { found = Find(forward); });
+  return found;
+}
+
+bool FindReplace::Find(bool forward) {
+  if (grid_ == nullptr || grid_->Grid() == nullptr) return false;
+  if (!Dialog()->CanSearch()) {
+    // F3 before anything was asked for: ask.
+    if (!DialogIsOpen()) OpenFind();
+    else prx448::Beep();
+    return false;
+  }
+  CloseEdit();
+  const griddata::CellMatcher matcher(dialog_->FindBytes(), dialog_->Options());
+  const griddata::ViewBlock scope = TakeScope();
+  const griddata::ViewCell from = Current();
+  griddata::ViewCell found;
+  bool any = false;
+  {
+    const BusyIndicator busy(BusyWindow(), *grid_->Grid(), QStringLiteral("Searching"));
+    any = griddata::FindMatchingCell(*grid_->Grid(), Rows(), matcher, scope, from, forward, found);
+  }
+  ShowScope();
+  if (!any) {
+    dialog_->SetMessage(NoMatchText(KindOfScope()));
+    prx448::Beep();
+    return false;
+  }
+  MakeCurrent(found);
+  QString note;
+  if (scope.Contains(from) && found == from) {
+    note = QStringLiteral("No other cell matches.");
+  } else if (scope.Contains(from) && WentRound(from, found, forward)) {
+    note = forward ? QStringLiteral("Continued from the top.") : QStringLiteral("Continued from the bottom.");
+  }
+  dialog_->SetMessage(note);
+  return true;
+}
+
+void FindReplace::ReplaceCurrent() {
+  prx448::RunHandler([&] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    if (!Dialog()->CanSearch()) {
+      prx448::Beep();
+      return;
+    }
+    CloseEdit();
+    griddata::StringGrid& grid = *grid_->Grid();
+    const griddata::CellMatcher matcher(dialog_->FindBytes(), dialog_->Options());
+    const griddata::ViewBlock scope = TakeScope();
+    const griddata::ViewCell current = Current();
+    // A current cell that does not match is not replaced: the first press
+    // shows the next cell that would be.
+    if (!scope.Contains(current) || !matcher.Matches(grid.CellText(current.col, grid_->CurrentRow()))) {
+      Find(true);
+      return;
+    }
+    const int32_t row = grid_->CurrentRow();
+    const std::optional<griddata::CellChange> change =
+        griddata::ReplaceInCell(grid, matcher, dialog_->ReplaceBytes(), current.col, row);
+    if (change) {
+      undo_->AddStep({*change});
+      recheck_(change->col, change->row);
+    }
+    lastFound_ = current;
+    griddata::ViewCell next;
+    QString note = change ? ReplacedText(1) : QString();
+    if (griddata::FindMatchingCell(grid, Rows(), matcher, scope, current, true, next) && next != current) {
+      MakeCurrent(next);
+    } else if (change) {
+      note += QStringLiteral(" No other cell matches.");
+    } else {
+      note = QStringLiteral("No other cell matches.");
+    }
+    ShowScope();
+    dialog_->SetMessage(note);
+  });
+}
+
+void FindReplace::ReplaceAllCells() {
+  prx448::RunHandler([&] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    if (!Dialog()->CanSearch()) {
+      prx448::Beep();
+      return;
+    }
+    CloseEdit();
+    griddata::StringGrid& grid = *grid_->Grid();
+    const griddata::CellMatcher matcher(dialog_->FindBytes(), dialog_->Options());
+    const griddata::ViewBlock scope = TakeScope();
+    griddata::ReplaceAllResult result;
+    {
+      const BusyIndicator busy(BusyWindow(), grid, QStringLiteral("Replacing"));
+      result = griddata::ReplaceAll(grid, Rows(), matcher, dialog_->ReplaceBytes(), scope,
+                                    [this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
+    }
+    ShowScope();
+    if (result.matched == 0) {
+      dialog_->SetMessage(NoMatchText(KindOfScope()));
+      prx448::Beep();
+      return;
+    }
+    const auto changed = static_cast<int64_t>(result.changes.size());
+    undo_->AddStep(std::move(result.changes));
+    QString note = ReplacedText(changed);
+    // The history keeps 64 MiB of texts: a larger step cannot be kept.
+    if (changed > 0 && undo_->History().UndoSteps() == 0) note += QStringLiteral(" This change is too large to undo.");
+    dialog_->SetMessage(note);
+  });
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Find and replace in the main window: Ctrl+F opens the Find dialog, Ctrl+H
+// the Replace dialog, F3 and Shift+F3 find the next and the previous
+// matching cell from anywhere in the window. The commands search the grid
+// widget's cells in view order (griddata/cell_search.h) and answer in the
+// dialog's message line; a command that finds no cell beeps, as F8 does.
+//
+// Scope: the selected block when it holds more than one cell, otherwise the
+// whole grid, or the rows the view shows when it shows only some; cells go
+// in view order. A find makes the found cell current, which leaves a block
+// of one cell; the block searched before stays the scope for as long as the
+// found cell is still the current one and the view shows the same rows.
+//
+// Replace writes the current cell when it matches, as one undo step, and
+// goes on to the next match; Replace All writes every match of the scope as
+// one undo step. Both check again exactly the cells whose text they changed.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "griddata/cell_search.h"
+#include "griddata/row_map.h"
+
+class FindReplaceDialog;
+class GridUndo;
+class GridWidget;
+
+class FindReplace : public QObject {
+  Q_OBJECT
+
+ public:
+  // The one-cell check of a cell whose text a replacement changed.
+  using Recheck = std::function<void(int32_t col, int32_t row)>;
+
+  // Adds the keys to `window`; searches `grid`, records steps in `undo`.
+  FindReplace(QWidget* window, GridWidget* grid, GridUndo* undo, Recheck recheck);
+
+  // The dialog, made at the first use: until then the window holds no
+  // controls of it.
+  FindReplaceDialog* Dialog();
+
+  // The commands, as the keys and the dialog's buttons run them.
+  void OpenFind();
+  void OpenReplace();
+  bool FindNext(bool forward);
+  void ReplaceCurrent();
+  void ReplaceAllCells();
+
+  // Where a command looks: the whole grid, the rows the view shows, or the
+  // selected block.
+  enum class ScopeKind { Grid, RowsShown, Block };
+
+  // The dialog's texts.
+  static QString ReplacedText(int64_t cells);
+  static QString NoMatchText(ScopeKind scope);
+
+ private:
+  const griddata::RowMap& Rows() const;
+  griddata::ViewCell Current() const;
+  // The scope of the next command (see above), remembered for the next one.
+  griddata::ViewBlock TakeScope();
+  ScopeKind KindOfScope() const;
+  void ShowScope();
+  void CloseEdit();
+  // The window a long command's progress dialog belongs to.
+  QWidget* BusyWindow() const;
+  bool DialogIsOpen() const;
+  bool Find(bool forward);
+  void MakeCurrent(griddata::ViewCell cell);
+  void DialogClosed();
+
+  QWidget* window_;
+  QPointer<GridWidget> grid_;
+  QPointer<GridUndo> undo_;
+  Recheck recheck_;
+  FindReplaceDialog* dialog_ = nullptr;  // a child of the window
+  std::optional<griddata::ViewBlock> blockScope_;
+  int32_t blockScopeRows_ = 0;  // the grid's rows when the block was taken
+  std::optional<griddata::ViewCell> lastFound_;
+};
