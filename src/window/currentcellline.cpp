@@ -24,7 +24,7 @@ QString CurrentCellLine::PlaceText(const Place& place) {
   const QString column = QStringLiteral("column %1").arg(GroupedCount(place.col));
   if (place.allRowsShown) return QStringLiteral("row %1, %2").arg(GroupedCount(place.row), column);
   return QStringLiteral("row %1 of %2, %3; %4 of %5 rows shown")
-      .arg(GroupedCount(place.row), GroupedCount(place.rowCount), column, GroupedCount(place.viewRow),
+      .arg(GroupedCount(place.row), GroupedCount(place.rowCount), column, GroupedCount(place.viewRow + 1),
            GroupedCount(place.viewRowCount));
 }
 

@@ -79,6 +79,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(grid, &GridWidget::currentCellChanged, this, &Tprx448f1::RefreshCurrentCellLine);
   // After the window's own handler has re-checked the cell.
   connect(grid, &GridWidget::setEditText, this, &Tprx448f1::RefreshCurrentCellLine);
+  connect(grid, &GridWidget::rowMappingChanged, this, &Tprx448f1::RefreshCurrentCellLine);
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid);
@@ -207,7 +208,10 @@ void Tprx448f1::RefreshCurrentCellLine() {
   place.col = grid.CurrentCol();
   place.row = grid.CurrentRow();
   place.rowCount = sgData.RowCount();
-  const bool hasCells = sgData.RowCount() > 0 && sgData.ColCount() > 0;
+  place.allRowsShown = grid.ShowsAllRows();
+  place.viewRow = grid.CurrentViewRow();
+  place.viewRowCount = grid.ViewRowCount();
+  const bool hasCells = grid.ViewRowCount() > 0 && sgData.ColCount() > 0;
   currentCell_->Show(place, hasCells ? grid.CellExplanation(place.col, place.row) : QString(), hasCells);
 }
 

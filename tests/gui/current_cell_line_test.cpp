@@ -40,6 +40,18 @@ TEST_F(CurrentCellLineTest, FollowsMovesAndEveryKeystroke) {
   EXPECT_EQ(Text(), "row 1, column 2 " + kEmDash + " Passes: 10 bytes of at most 10.");
 }
 
+TEST_F(CurrentCellLineTest, InTheBadRowsViewNamesTheRowAndItsPlaceAmongTheRowsShown) {
+  Load(kSixLines);  // only row 4 (TX) holds a bad cell
+  Key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_FALSE(grid->ShowsAllRows());
+  EXPECT_EQ(Text(), "row 4 of 6, column 0; 1 of 1 rows shown");
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Text(), "row 4 of 6, column 1; 1 of 1 rows shown " + kEmDash +
+                        " Not allowed: column 1 must be exactly MA, CA or NY.");
+  Key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Text(), "row 4, column 1 " + kEmDash + " Not allowed: column 1 must be exactly MA, CA or NY.");
+}
+
 TEST_F(CurrentCellLineTest, PlaceTextGroupsThousandsAndNamesTheRowsShown) {
   CurrentCellLine::Place all;
   all.col = 2;
@@ -48,7 +60,7 @@ TEST_F(CurrentCellLineTest, PlaceTextGroupsThousandsAndNamesTheRowsShown) {
   EXPECT_EQ(CurrentCellLine::PlaceText(all), "row 4,201, column 2");
   CurrentCellLine::Place some = all;
   some.allRowsShown = false;
-  some.viewRow = 12;
+  some.viewRow = 11;
   some.viewRowCount = 4000;
   EXPECT_EQ(CurrentCellLine::PlaceText(some), "row 4,201 of 10,000,000, column 2; 12 of 4,000 rows shown");
 }
