@@ -1,5 +1,7 @@
 #include "griddata/verdict_texts.h"
 
+#include "griddata/count_format.h"
+
 #include <string_view>
 
 #include "griddata/prx448_core.h"
@@ -8,8 +10,8 @@ namespace griddata {
 
 namespace {
 
-std::string Counted(int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+std::string Counted(int64_t n, const char* one, const char* many, std::string_view groupSeparator) {
+  return GroupThousands(n, groupSeparator) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -31,16 +33,17 @@ std::string ExplainCell(const Tprx448Core& core, int32_t col, int32_t row) {
   }
   return deciding->rule.Explain(text, passes, col);
 }
-std::string BadCountLine(const VerdictStore& verdicts, int32_t colCount) {
+
+std::string BadCountLine(const VerdictStore& verdicts, int32_t colCount, std::string_view groupSeparator) {
   const int64_t total = verdicts.BadCount();
   if (total == 0) return "No bad cells";
-  std::string line = Counted(total, "bad cell", "bad cells") + " \xE2\x80\x94 ";  // an em dash
+  std::string line = Counted(total, "bad cell", "bad cells", groupSeparator) + " \xE2\x80\x94 ";  // an em dash
   bool first = true;
   for (int32_t col = 0; col < colCount; ++col) {
     const int64_t n = verdicts.BadCount(col);
     if (n == 0) continue;
     if (!first) line += ", ";
-    line += "column " + std::to_string(col) + ": " + std::to_string(n);
+    line += "column " + std::to_string(col) + ": " + GroupThousands(n, groupSeparator);
     first = false;
   }
   return line;

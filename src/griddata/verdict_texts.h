@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace griddata {
 
@@ -17,7 +18,8 @@ class VerdictStore;
 std::string ExplainCell(const Tprx448Core& core, int32_t col, int32_t row);
 
 // "3 bad cells — column 1: 2, column 2: 1", naming only the columns that
-// hold bad cells, or "No bad cells".
-std::string BadCountLine(const VerdictStore& verdicts, int32_t colCount);
+// hold bad cells, or "No bad cells"; counts of a thousand and more grouped
+// with groupSeparator ("1,528,887 bad cells").
+std::string BadCountLine(const VerdictStore& verdicts, int32_t colCount, std::string_view groupSeparator = ",");
 
 }  // namespace griddata

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "grid/groupedcount.h"
 #include "griddata/verdict_texts.h"
 
 namespace {
@@ -21,7 +22,7 @@ BadCountLine::BadCountLine(QWidget* parent) : QLabel(parent) {
 }
 
 void BadCountLine::Refresh(const griddata::VerdictStore& verdicts, int colCount, bool loaded) {
-  const QString line = loaded ? QString::fromStdString(griddata::BadCountLine(verdicts, colCount)) : QString();
+  const QString line = loaded ? QString::fromStdString(griddata::BadCountLine(verdicts, colCount, LocaleGroupSeparator())) : QString();
   if (line == text()) return;
   setText(line);
   // A screen reader reads the count as the line's name.

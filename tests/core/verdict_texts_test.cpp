@@ -96,3 +96,11 @@ TEST_F(Texts, CountLine) {
   core.SetCellFgBg(1, 28, kClFgOK, kClBgOK);
   EXPECT_EQ(BadCountLine(core.Verdicts(), 7), "1 bad cell \xE2\x80\x94 column 2: 1");
 }
+
+TEST_F(Texts, CountLineGroupsThousandsWithTheSeparatorGiven) {
+  core.sgData.SetRowCount(1500);
+  for (int32_t row = 0; row < 1200; ++row) core.SetCellFgBg(1, row, kClFgBad, kClBgBad);
+  core.SetCellFgBg(2, 0, kClFgBad, kClBgBad);
+  EXPECT_EQ(BadCountLine(core.Verdicts(), 7), "1,201 bad cells \xE2\x80\x94 column 1: 1,200, column 2: 1");
+  EXPECT_EQ(BadCountLine(core.Verdicts(), 7, "."), "1.201 bad cells \xE2\x80\x94 column 1: 1.200, column 2: 1");
+}
