@@ -299,3 +299,13 @@ TEST_F(VerdictViews, ScrollBarMarksStandForTheBadRows) {
   EXPECT_EQ(Current(), std::make_pair(1, 999));
   EXPECT_TRUE(grid->viewport()->rect().contains(grid->CellRect(1, 999)));
 }
+
+TEST_F(VerdictViews, ScrollBarMarksFollowTheColumnCount) {
+  Load(Lines(1000, [](int i) { return std::string("r,MA,") + (i == 0 ? "far too long" : "ok"); }));
+  ASSERT_EQ(Marks()->Marks().size(), 1u);
+  window->sgData.SetColCount(2);  // column 2 and its bad cell are gone
+  EXPECT_EQ(window->Verdicts().BadCount(), 0);
+  EXPECT_TRUE(Marks()->Marks().empty());
+  window->sgData.SetColCount(3);
+  EXPECT_EQ(Marks()->Marks().size(), 1u);
+}
