@@ -88,11 +88,7 @@ StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, 
     TextArena text;
     const std::string_view all = text.Adopt(std::move(bytes));
     const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
-    // The chunks have counted the lines already; a second walk would only
-    // count them again.
-    if (!chunks.empty() && chunks.back().firstLine + chunks.back().lines > kMaxLoadedLines) {
-      ThrowTooManyLines(sFileName);
-    }
+    LoadedLineCount(chunks, sFileName);  // refuses more rows than an index holds
     return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer);
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(sFileName);

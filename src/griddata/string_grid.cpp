@@ -107,12 +107,6 @@ void StringGrid::DropEditedText(int32_t col, int32_t row) {
   if (Ref(col, row).length == kEdited) editedTexts_.erase(EditedKey(col, row));
 }
 
-void StringGrid::RewriteUnchanged(int32_t col, int32_t row) {
-  if (view_ == nullptr || !WrittenAt(col, row)) return;
-  if (view_->EditorIsOpenOn(col, row)) view_->ReloadEditor();
-  view_->RepaintCell(col, row);
-}
-
 void StringGrid::SetRowBase(int32_t row, const char* base) {
   uint32_t& at = rowAt_[static_cast<size_t>(row)];
   const bool wasOwn = at == kOwnRow;
@@ -173,11 +167,6 @@ std::vector<std::string> StringGrid::Rows(int32_t row) const {
   texts.reserve(static_cast<size_t>(colCount_));
   for (int32_t c = 0; c < colCount_; ++c) texts.emplace_back(TextAt(c, row));
   return texts;
-}
-
-void StringGrid::Reserve(int32_t rows, int32_t cols) {
-  cells_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-  rowAt_.reserve(static_cast<size_t>(rows));
 }
 
 void StringGrid::Resize(int32_t cols, int32_t rows) {

@@ -58,10 +58,6 @@ class StringGrid {
   int32_t ColCount() const { return colCount_; }
   void SetRowCount(int32_t n);
   void SetColCount(int32_t n);
-  // Takes the memory of a grid of that size now, so that the count changes
-  // up to it cannot fail for want of memory. Changes no cell and no count;
-  // fails with std::bad_alloc, or std::length_error, and nothing changed.
-  void Reserve(int32_t rows, int32_t cols);
 
   // Fail with the out-of-range error outside the grid.
   std::string Cells(int32_t col, int32_t row) const;
@@ -86,11 +82,6 @@ class StringGrid {
   // texts (DefaultColWidth for none), with the repaints of the columns that
   // change.
   void ApplyColumnWidths(const std::vector<int64_t>& widestOf);
-
-  // The effects of writing a cell's own text back into it: none for an
-  // unwritten cell; otherwise the open editor on it is reloaded and the cell
-  // repainted. The position must be inside the grid.
-  void RewriteUnchanged(int32_t col, int32_t row);
 
   // Told of each row that a load's filling pass fills: its texts as the fill
   // leaves them, one per column, on whichever thread fills the row (`worker`
