@@ -59,6 +59,32 @@ class SizeAndCheck : public StringGrid::FillObserver {
   std::vector<uint8_t> listBad_;
 };
 
+// Shares of the Load command's progress bar, in the order its passes run:
+// the fused load's filling pass does the splitting and the measuring, beside
+// which recording a column's verdicts is a light walk over the rows.
+constexpr double kFillShare = 0.8;
+constexpr double kVerdictShare = 0.1;  // for each checked column
+// The separate passes: filling, sizing and the two checks.
+constexpr double kSeparatePassShare = 0.25;
+
+// Gives the passes of one command their shares of its progress, one after
+// the other, and the whole back to whatever runs next.
+class ProgressShares {
+ public:
+  explicit ProgressShares(StringGrid& grid) : grid_(grid) {}
+  ~ProgressShares() { grid_.SetProgressShare(0, 1); }
+  ProgressShares(const ProgressShares&) = delete;
+  ProgressShares& operator=(const ProgressShares&) = delete;
+  void Next(double size) {
+    grid_.SetProgressShare(first_, size);
+    first_ += size;
+  }
+
+ private:
+  StringGrid& grid_;
+  double first_ = 0;
+};
+
 [[noreturn]] void ThrowOutOfMemory(const std::string& fileName) {
   throw GridError("Not enough memory to load file \"" + fileName + "\"");
 }
@@ -104,24 +130,32 @@ void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
 void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
   ByteBuffer bytes = ReadForLoad(sFileName);
   const bool checkedColumnsLoaded = bLengthTestedInWhichCol < kLoadedColCount && bInListTestedColumn < kLoadedColCount;
+  ProgressShares shares(sgData);
   if (bytes.empty() || !checkedColumnsLoaded) {
     // Nothing a fused pass would save: no lines, or a check that fails on
     // its own.
+    shares.Next(kSeparatePassShare);
     sgData.InstallFill(PrepareLoad(sFileName, std::move(bytes), nullptr));
+    shares.Next(kSeparatePassShare);
     sgData.AutoSizeColumns();
+    shares.Next(kSeparatePassShare);
     CheckDataLength(bLengthTestedInWhichCol, bLengthLimitInTestedColumn);
+    shares.Next(kSeparatePassShare);
     CheckDataInList(bInListTestedColumn);
     return;
   }
   SizeAndCheck sizeAndCheck(sgData, loadThreads_, bLengthTestedInWhichCol, bLengthLimitInTestedColumn,
                             bInListTestedColumn);
+  shares.Next(kFillShare);
   StringGrid::PreparedFill fill = PrepareLoad(sFileName, std::move(bytes), &sizeAndCheck);
   // Measured while the texts of the grid's old rows that the fill keeps are
   // still where the measure saw them.
   const std::vector<int64_t> widest = sizeAndCheck.Widest();
   sgData.InstallFill(std::move(fill));
   sgData.ApplyColumnWidths(widest);
+  shares.Next(kVerdictShare);
   SetColumnVerdicts(bLengthTestedInWhichCol, 0, sizeAndCheck.LengthBreaches());
+  shares.Next(kVerdictShare);
   SetColumnVerdicts(bInListTestedColumn, 0, sizeAndCheck.ListBreaches());
 }
 

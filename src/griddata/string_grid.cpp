@@ -107,6 +107,12 @@ void StringGrid::DropEditedText(int32_t col, int32_t row) {
   if (Ref(col, row).length == kEdited) editedTexts_.erase(EditedKey(col, row));
 }
 
+void StringGrid::ReportProgress(int64_t row, int64_t rowCount) const {
+  if (progress_ == nullptr) return;
+  const double passDone = rowCount > 0 ? std::clamp(static_cast<double>(row) / static_cast<double>(rowCount), 0.0, 1.0) : 0.0;
+  progress_->StillBusy(row, rowCount, shareFirst_ + shareSize_ * passDone);
+}
+
 void StringGrid::SetRowBase(int32_t row, const char* base) {
   uint32_t& at = rowAt_[static_cast<size_t>(row)];
   const bool wasOwn = at == kOwnRow;

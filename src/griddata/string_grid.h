@@ -49,9 +49,18 @@ class StringGrid {
   // rows, as row `row` of `rowCount` (0: not known yet), by default of this
   // grid's rows.
   void TickProgress(int64_t row, int64_t rowCount) const {
-    if (progress_ != nullptr && (row & 0xFFFF) == 0xFFFF) progress_->StillBusy(row, rowCount);
+    if ((row & 0xFFFF) == 0xFFFF) ReportProgress(row, rowCount);
   }
   void TickProgress(int64_t row) const { TickProgress(row, rowCount_); }
+  // Tells the progress sink now.
+  void ReportProgress(int64_t row, int64_t rowCount) const;
+  // For a command of several passes: the part of its progress that the
+  // passes from now on fill, from `first` to `first + size` of the whole (0 to
+  // 1, the whole, when none is set).
+  void SetProgressShare(double first, double size) {
+    shareFirst_ = first;
+    shareSize_ = size;
+  }
   ITextMeasure* TextMeasure() const { return measure_; }
 
   int32_t RowCount() const { return rowCount_; }
@@ -167,6 +176,8 @@ class StringGrid {
   IGridView* view_ = nullptr;
   ITextMeasure* measure_ = nullptr;
   IProgress* progress_ = nullptr;
+  double shareFirst_ = 0;
+  double shareSize_ = 1;
   int32_t colCount_ = 0;
   int32_t rowCount_ = 0;
   bool sizeRemembered_ = false;
