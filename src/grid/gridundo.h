@@ -32,7 +32,8 @@ class GridUndo : public QObject {
  private:
   void EditOpened();
   void EditClosed();
-  void ClipboardAboutToWrite(const QRect& block);
+  void ClipboardAboutToWrite();
+  void ClipboardAboutToChange(int col, int row);
   void ClipboardWrote();
   void Undo();
   void Redo();

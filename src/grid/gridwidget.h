@@ -105,6 +105,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void currentCellChanged(int col, int row);
   // Before Ctrl+X or Ctrl+V writes: a block holding every cell it may write.
   void cellsAboutToChangeByClipboard(const QRect& block);
+  // Then, before each cell whose text it changes is written, that cell.
+  void cellAboutToChangeByClipboard(int col, int row);
   // An edit has opened on the current cell, before any change of its text;
   // it has closed, after the last one.
   void editOpened();
