@@ -68,7 +68,10 @@ void GridWidget::CutSelection() {
   for (int viewRow = block.top(); viewRow <= block.bottom(); ++viewRow) {
     const int row = GridRowOf(viewRow);
     for (int col = block.left(); col <= block.right(); ++col) {
-      if (!grid_->CellText(col, row).empty()) changed.Add(col, row);
+      if (!grid_->CellText(col, row).empty()) {
+        emit cellAboutToChangeByClipboard(col, row);
+        changed.Add(col, row);
+      }
       grid_->SetCells(col, row, {});
     }
   }
@@ -103,9 +106,13 @@ void GridWidget::PasteClipboard() {
       size_t tab = line.find('\t', start);
       const bool last = tab == std::string_view::npos;
       if (last) tab = line.size();
-      const std::string before(grid_->CellText(col, row));
-      grid_->SetCells(col, row, line.substr(start, tab - start));
-      if (grid_->CellText(col, row) != before) changed.Add(col, row);
+      const std::string_view piece = line.substr(start, tab - start);
+      // As the cell will keep it.
+      if (griddata::CutAtNul(piece) != grid_->CellText(col, row)) {
+        emit cellAboutToChangeByClipboard(col, row);
+        changed.Add(col, row);
+      }
+      grid_->SetCells(col, row, piece);
       ++col;
       if (last) break;
       start = tab + 1;

@@ -7,6 +7,7 @@ GridUndo::GridUndo(GridWidget* widget) : QObject(widget), widget_(widget) {
   connect(widget, &GridWidget::editOpened, this, &GridUndo::EditOpened);
   connect(widget, &GridWidget::editClosed, this, &GridUndo::EditClosed);
   connect(widget, &GridWidget::cellsAboutToChangeByClipboard, this, &GridUndo::ClipboardAboutToWrite);
+  connect(widget, &GridWidget::cellAboutToChangeByClipboard, this, &GridUndo::ClipboardAboutToChange);
   connect(widget, &GridWidget::cellsChangedByClipboard, this, &GridUndo::ClipboardWrote);
   connect(widget, &GridWidget::undoRequested, this, &GridUndo::Undo);
   connect(widget, &GridWidget::redoRequested, this, &GridUndo::Redo);
@@ -15,9 +16,8 @@ GridUndo::GridUndo(GridWidget* widget) : QObject(widget), widget_(widget) {
 void GridUndo::EditOpened() {
   prx448::RunHandler([this] {
     if (widget_->Grid() == nullptr) return;
-    const int col = widget_->CurrentCol();
-    const int row = widget_->CurrentRow();
-    history_.Begin(*widget_->Grid(), col, row, col, row);
+    history_.Begin(*widget_->Grid());
+    history_.Note(*widget_->Grid(), widget_->CurrentCol(), widget_->CurrentRow());
   });
 }
 
@@ -27,12 +27,15 @@ void GridUndo::EditClosed() {
   });
 }
 
-void GridUndo::ClipboardAboutToWrite(const QList<QRect>& blocks) {
+void GridUndo::ClipboardAboutToWrite() {
+  prx448::RunHandler([this] {
+    if (widget_->Grid() != nullptr) history_.Begin(*widget_->Grid());
+  });
+}
+
+void GridUndo::ClipboardAboutToChange(int col, int row) {
   prx448::RunHandler([&] {
-    if (widget_->Grid() == nullptr || blocks.isEmpty()) return;
-    const QRect& first = blocks.front();
-    history_.Begin(*widget_->Grid(), first.left(), first.top(), first.right(), first.bottom());
-    for (const QRect& b : blocks.mid(1)) history_.Note(*widget_->Grid(), b.left(), b.top(), b.right(), b.bottom());
+    if (widget_->Grid() != nullptr) history_.Note(*widget_->Grid(), col, row);
   });
 }
 

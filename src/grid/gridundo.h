@@ -37,7 +37,8 @@ class GridUndo : public QObject {
  private:
   void EditOpened();
   void EditClosed();
-  void ClipboardAboutToWrite(const QList<QRect>& blocks);
+  void ClipboardAboutToWrite();
+  void ClipboardAboutToChange(int col, int row);
   void ClipboardWrote();
   void Undo();
   void Redo();

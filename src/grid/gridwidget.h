@@ -149,6 +149,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // The rows the view shows have changed: every row, a chosen set, or rows
   // added to it.
   void rowMappingChanged();
+  // Then, before each cell whose text it changes is written, that cell.
+  void cellAboutToChangeByClipboard(int col, int row);
   // An edit has opened on the current cell, before any change of its text;
   // it has closed, after the last one.
   void editOpened();

@@ -20,7 +20,11 @@ inline bool IsKeptByteUnit(char16_t unit) { return unit >= kFirstKeptByteUnit &&
 std::u16string DecodeKeepingBytes(std::string_view bytes);
 
 // The inverse of DecodeKeepingBytes. A surrogate that is neither part of a
-// pair nor a kept byte has no bytes of its own and becomes U+FFFD.
+// pair nor a kept byte has no bytes of its own and becomes U+FFFD. A first
+// half followed by a second half in the kept range is a pair, as decoding
+// U+10080 or U+1F480 (or typing them) gives: a text cannot tell it from a
+// lone first half before a kept byte, so whatever edits a decoded text must
+// not leave a lone first half in it (the cell editor's SingleLineValidator).
 std::string EncodeKeepingBytes(std::u16string_view text);
 
 }  // namespace griddata

@@ -1,9 +1,10 @@
 #pragma once
 // The user's changes to cells, as steps that can be undone and redone: each
-// step holds the texts of the cells it changed, before and after. The history
-// keeps the newest steps within a cap on their count and on the bytes of
-// their texts, dropping the oldest first; a change larger than the whole cap
-// cannot be kept and leaves the history empty.
+// step holds the texts of the cells it changed, before and after, and nothing
+// of the cells it left alone. The history keeps the newest steps within a cap
+// on their count and on the memory they hold, dropping the oldest first; a
+// change larger than the whole cap cannot be kept and leaves the history
+// empty, since the steps before it would no longer fit the cells.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,30 +37,42 @@ class EditHistory {
   explicit EditHistory(size_t maxBytes = kMaxBytes, size_t maxSteps = kMaxSteps)
       : maxBytes_(maxBytes), maxSteps_(maxSteps) {}
 
-  // Notes the texts of a block of cells (clamped to the grid) before a change
-  // to some of them. A change already begun is ended first.
-  void Begin(const StringGrid& grid, int32_t left, int32_t top, int32_t right, int32_t bottom);
-  // Notes one more block of cells, apart from those noted, for the change
-  // begun; nothing without one.
-  void Note(const StringGrid& grid, int32_t left, int32_t top, int32_t right, int32_t bottom);
-  // Ends the change begun: the noted cells whose text it changed make one
+  // Starts a change to cells; a change already begun is ended first.
+  void Begin(const StringGrid& grid);
+  // Notes a cell's text before the change begun writes it: the writer notes
+  // each cell it is about to change, and only those. Outside the grid,
+  // nothing is noted.
+  void Note(const StringGrid& grid, int32_t col, int32_t row);
+  // Ends the change begun: the noted cells whose text now differs make one
   // step, and the steps undone before are gone. No change, no step.
   void End(const StringGrid& grid);
   // Forgets a change begun, without a step.
   void Abandon();
+  // Records a step of changes already made (`before` and `after` of each
+  // cell), as End does for a change begun; cells whose texts are equal are
+  // left out. A change begun and not ended cannot be placed before or after
+  // it, so it is forgotten along with the whole history.
+  void AddStep(std::vector<CellChange> changes);
 
   // Write the texts from before (Undo) or after (Redo) the step and return
   // it; nullptr and no change when there is none.
   const EditStep* Undo(StringGrid& grid);
   const EditStep* Redo(StringGrid& grid);
 
+  // Forgets every step and gives their memory back.
   void Clear();
   size_t UndoSteps() const { return done_; }
   size_t RedoSteps() const { return steps_.size() - done_; }
+  // The heap memory the kept steps hold, their texts' buffers and the
+  // containers' own overheads included.
   size_t Bytes() const { return bytes_; }
 
- private:
+  // What a step holds in memory, as Bytes() counts it.
   static size_t BytesOf(const EditStep& step);
+
+ private:
+  // Makes a step of changed cells the newest, under the caps.
+  void Push(std::vector<CellChange>&& cells);
   void DropOldest();
 
   size_t maxBytes_;
@@ -67,17 +80,11 @@ class EditHistory {
   std::deque<EditStep> steps_;
   size_t done_ = 0;   // steps_[0, done_) can be undone, the rest redone
   size_t bytes_ = 0;  // of all steps_
-  std::vector<CellChange> pending_;
+  std::vector<CellChange> pending_;  // the noted cells, their texts before
   size_t pendingBytes_ = 0;
   bool pendingTooBig_ = false;
   bool pendingOpen_ = false;
 
- public:
-  // Makes one step of changes already written to the grid, their before and
-  // after texts filled in (a Replace All), as End makes one: the steps
-  // undone before are gone, and a step larger than the whole cap leaves the
-  // history empty. Changes that change no text are left out; none, no step.
-  void AddStep(std::vector<CellChange> cells);
 };
 
 }  // namespace griddata

@@ -41,13 +41,14 @@ class ITextMeasure {
 
 // Told now and then, between rows, that a long pass over the grid (a load,
 // the column checks, a save) is still running, so that a window can keep
-// itself painted and show how far the pass has come: at row `row` of
-// `rowCount`, or rowCount 0 while the number of rows is not known yet. It
-// must not change the grid.
+// itself painted and show how far it has come: at row `row` of `rowCount` of
+// the pass, or rowCount 0 while the number of rows is not known yet; and
+// `done`, from 0 to 1, of the whole command, in which each of its passes has
+// its share (StringGrid::SetProgressShare). It must not change the grid.
 class IProgress {
  public:
   virtual ~IProgress() = default;
-  virtual void StillBusy(int64_t row, int64_t rowCount) = 0;
+  virtual void StillBusy(int64_t row, int64_t rowCount, double done) = 0;
 };
 
 // The program's own message boxes.

@@ -54,6 +54,33 @@ class SizeAndCheck : public StringGrid::FillObserver {
   std::vector<std::vector<uint8_t>> breaches_;
 };
 
+// Shares of the Load command's progress bar, in the order its passes run:
+// the fused load's filling pass does the splitting and the measuring, beside
+// which recording a column's verdicts is a light walk over the rows.
+constexpr double kFillShare = 0.8;
+constexpr double kVerdictsShare = 1.0 - kFillShare;  // split among the checked columns
+// The separate passes: filling, sizing, then the checks.
+constexpr double kSeparatePassShare = 0.25;
+constexpr double kSeparateChecksShare = 1.0 - 2 * kSeparatePassShare;
+
+// Gives the passes of one command their shares of its progress, one after
+// the other, and the whole back to whatever runs next.
+class ProgressShares {
+ public:
+  explicit ProgressShares(StringGrid& grid) : grid_(grid) {}
+  ~ProgressShares() { grid_.SetProgressShare(0, 1); }
+  ProgressShares(const ProgressShares&) = delete;
+  ProgressShares& operator=(const ProgressShares&) = delete;
+  void Next(double size) {
+    grid_.SetProgressShare(first_, size);
+    first_ += size;
+  }
+
+ private:
+  StringGrid& grid_;
+  double first_ = 0;
+};
+
 [[noreturn]] void ThrowOutOfMemory(const std::string& fileName) {
   throw GridError("Not enough memory to load file \"" + fileName + "\"");
 }
@@ -83,11 +110,7 @@ StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, 
     TextArena text;
     const std::string_view all = text.Adopt(std::move(bytes));
     const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
-    // The chunks have counted the lines already; a second walk would only
-    // count them again.
-    if (!chunks.empty() && chunks.back().firstLine + chunks.back().lines > kMaxLoadedLines) {
-      ThrowTooManyLines(sFileName);
-    }
+    LoadedLineCount(chunks, sFileName);  // refuses more rows than an index holds
     return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer);
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(sFileName);
@@ -106,22 +129,34 @@ void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
   const bool checkedColumnsLoaded = std::all_of(checks.begin(), checks.end(), [](const CheckedColumn& check) {
     return check.column < kLoadedColCount;
   });
+  ProgressShares shares(sgData);
+  // The checks share what the fill and the sizing leave.
+  const double checkCount = checks.empty() ? 1.0 : static_cast<double>(checks.size());
   if (bytes.empty() || !checkedColumnsLoaded) {
     // Nothing a fused pass would save: no lines, or a check that fails on
     // its own.
+    shares.Next(kSeparatePassShare);
     sgData.InstallFill(PrepareLoad(sFileName, std::move(bytes), nullptr));
+    shares.Next(kSeparatePassShare);
     sgData.AutoSizeColumns();
-    for (const CheckedColumn& check : checks) CheckColumn(check);
+    for (const CheckedColumn& check : checks) {
+      shares.Next(kSeparateChecksShare / checkCount);
+      CheckColumn(check);
+    }
     return;
   }
   SizeAndCheck sizeAndCheck(sgData, loadThreads_, checks);
+  shares.Next(kFillShare);
   StringGrid::PreparedFill fill = PrepareLoad(sFileName, std::move(bytes), &sizeAndCheck);
   // Measured while the texts of the grid's old rows that the fill keeps are
   // still where the measure saw them.
   const std::vector<int64_t> widest = sizeAndCheck.Widest();
   sgData.InstallFill(std::move(fill));
   sgData.ApplyColumnWidths(widest);
-  for (size_t i = 0; i < checks.size(); ++i) SetColumnVerdicts(checks[i].column, 0, sizeAndCheck.Breaches(i));
+  for (size_t i = 0; i < checks.size(); ++i) {
+    shares.Next(kVerdictsShare / checkCount);
+    SetColumnVerdicts(checks[i].column, 0, sizeAndCheck.Breaches(i));
+  }
 }
 
 }  // namespace griddata

@@ -1,15 +1,16 @@
 #pragma once
 // How many rows a load makes: one per line of the file, counted before the
-// grid changes, and refused when a row index could not hold them. Counting
-// in a wider type than the rows keeps a file of 2^32 + 3 lines from passing
-// as one of 3.
+// grid changes, and refused when a row index could not hold them. The lines
+// are counted in a wider type than the rows, so that a file of 2^32 + 3 lines
+// cannot pass as one of 3.
 
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "griddata/grid_error.h"
+#include "griddata/line_chunks.h"
 
 namespace griddata {
 
@@ -19,21 +20,14 @@ inline constexpr int64_t kMaxLoadedLines = std::numeric_limits<int32_t>::max();
   throw GridError("Too many lines in file \"" + fileName + "\"");
 }
 
-// Walks the lines of `source` (anything with bool Next(std::string_view&)),
-// hands each with its index to perLine, and returns how many there were.
-// More than maxLines lines (at most kMaxLoadedLines) fail with
-// "Too many lines in file "<name>"" as soon as the first line too many is met.
-template <class Source, class PerLine>
-int32_t CountLoadedLines(Source& source, const std::string& fileName, PerLine&& perLine,
-                         int64_t maxLines = kMaxLoadedLines) {
-  int64_t count = 0;
-  std::string_view line;
-  while (source.Next(line)) {
-    if (count >= maxLines) ThrowTooManyLines(fileName);
-    perLine(line, static_cast<int32_t>(count));
-    ++count;
-  }
-  return static_cast<int32_t>(count);
+// The lines of a text cut into `chunks` (CutAtLineStarts), which have counted
+// them already; more than kMaxLoadedLines fail with
+// "Too many lines in file "<name>"".
+inline int32_t LoadedLineCount(const std::vector<LineChunk>& chunks, const std::string& fileName) {
+  if (chunks.empty()) return 0;
+  const int64_t lines = chunks.back().firstLine + chunks.back().lines;
+  if (lines > kMaxLoadedLines) ThrowTooManyLines(fileName);
+  return static_cast<int32_t>(lines);
 }
 
 }  // namespace griddata

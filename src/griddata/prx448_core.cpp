@@ -52,16 +52,22 @@ void Tprx448Core::SetColumnVerdicts(int32_t iCol, int32_t firstRow, std::span<co
   // Both ends inside the grid, so every row between them is too.
   sgData.CellText(iCol, firstRow);
   sgData.CellText(iCol, lastRow);
-  for (size_t i = 0; i < bad.size(); ++i) {
-    const int32_t row = firstRow + static_cast<int32_t>(i);
-    if (InTables(iCol, row)) {
-      clFgG[iCol][row] = bad[i] ? kClFgBad : kClFgOK;
-      clBgG[iCol][row] = bad[i] ? kClBgBad : kClBgOK;
-    } else {
-      overflowColours_.Set(iCol, row, bad[i] ? kClFgBad : kClFgOK, bad[i] ? kClBgBad : kClBgOK);
+  // In pieces of as many rows as lie between two progress ticks.
+  constexpr size_t kPieceRows = 0x10000;
+  for (size_t from = 0; from < bad.size(); from += kPieceRows) {
+    const size_t to = std::min(bad.size(), from + kPieceRows);
+    for (size_t i = from; i < to; ++i) {
+      const int32_t row = firstRow + static_cast<int32_t>(i);
+      if (InTables(iCol, row)) {
+        clFgG[iCol][row] = bad[i] ? kClFgBad : kClFgOK;
+        clBgG[iCol][row] = bad[i] ? kClBgBad : kClBgOK;
+      } else {
+        overflowColours_.Set(iCol, row, bad[i] ? kClFgBad : kClFgOK, bad[i] ? kClBgBad : kClBgOK);
+      }
     }
+    verdicts_.RecordRange(iCol, firstRow + static_cast<int32_t>(from), bad.subspan(from, to - from));
+    if (to < bad.size()) sgData.ReportProgress(static_cast<int64_t>(to), static_cast<int64_t>(bad.size()));
   }
-  verdicts_.RecordRange(iCol, firstRow, bad);
   sgData.RepaintRows(iCol, firstRow, lastRow);
 }
 

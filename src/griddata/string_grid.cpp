@@ -107,10 +107,10 @@ void StringGrid::DropEditedText(int32_t col, int32_t row) {
   if (Ref(col, row).length == kEdited) editedTexts_.erase(EditedKey(col, row));
 }
 
-void StringGrid::RewriteUnchanged(int32_t col, int32_t row) {
-  if (view_ == nullptr || !WrittenAt(col, row)) return;
-  if (view_->EditorIsOpenOn(col, row)) view_->ReloadEditor();
-  view_->RepaintCell(col, row);
+void StringGrid::ReportProgress(int64_t row, int64_t rowCount) const {
+  if (progress_ == nullptr) return;
+  const double passDone = rowCount > 0 ? std::clamp(static_cast<double>(row) / static_cast<double>(rowCount), 0.0, 1.0) : 0.0;
+  progress_->StillBusy(row, rowCount, shareFirst_ + shareSize_ * passDone);
 }
 
 void StringGrid::SetRowBase(int32_t row, const char* base) {
@@ -173,11 +173,6 @@ std::vector<std::string> StringGrid::Rows(int32_t row) const {
   texts.reserve(static_cast<size_t>(colCount_));
   for (int32_t c = 0; c < colCount_; ++c) texts.emplace_back(TextAt(c, row));
   return texts;
-}
-
-void StringGrid::Reserve(int32_t rows, int32_t cols) {
-  cells_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-  rowAt_.reserve(static_cast<size_t>(rows));
 }
 
 void StringGrid::Resize(int32_t cols, int32_t rows) {

@@ -49,19 +49,24 @@ class StringGrid {
   // rows, as row `row` of `rowCount` (0: not known yet), by default of this
   // grid's rows.
   void TickProgress(int64_t row, int64_t rowCount) const {
-    if (progress_ != nullptr && (row & 0xFFFF) == 0xFFFF) progress_->StillBusy(row, rowCount);
+    if ((row & 0xFFFF) == 0xFFFF) ReportProgress(row, rowCount);
   }
   void TickProgress(int64_t row) const { TickProgress(row, rowCount_); }
+  // Tells the progress sink now.
+  void ReportProgress(int64_t row, int64_t rowCount) const;
+  // For a command of several passes: the part of its progress that the
+  // passes from now on fill, from `first` to `first + size` of the whole (0 to
+  // 1, the whole, when none is set).
+  void SetProgressShare(double first, double size) {
+    shareFirst_ = first;
+    shareSize_ = size;
+  }
   ITextMeasure* TextMeasure() const { return measure_; }
 
   int32_t RowCount() const { return rowCount_; }
   int32_t ColCount() const { return colCount_; }
   void SetRowCount(int32_t n);
   void SetColCount(int32_t n);
-  // Takes the memory of a grid of that size now, so that the count changes
-  // up to it cannot fail for want of memory. Changes no cell and no count;
-  // fails with std::bad_alloc, or std::length_error, and nothing changed.
-  void Reserve(int32_t rows, int32_t cols);
 
   // Fail with the out-of-range error outside the grid.
   std::string Cells(int32_t col, int32_t row) const;
@@ -86,11 +91,6 @@ class StringGrid {
   // texts (DefaultColWidth for none), with the repaints of the columns that
   // change.
   void ApplyColumnWidths(const std::vector<int64_t>& widestOf);
-
-  // The effects of writing a cell's own text back into it: none for an
-  // unwritten cell; otherwise the open editor on it is reloaded and the cell
-  // repainted. The position must be inside the grid.
-  void RewriteUnchanged(int32_t col, int32_t row);
 
   // Told of each row that a load's filling pass fills: its texts as the fill
   // leaves them, one per column, on whichever thread fills the row (`worker`
@@ -176,6 +176,8 @@ class StringGrid {
   IGridView* view_ = nullptr;
   ITextMeasure* measure_ = nullptr;
   IProgress* progress_ = nullptr;
+  double shareFirst_ = 0;
+  double shareSize_ = 1;
   int32_t colCount_ = 0;
   int32_t rowCount_ = 0;
   bool sizeRemembered_ = false;

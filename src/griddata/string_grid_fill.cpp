@@ -97,10 +97,13 @@ StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::ve
       if (++sinceReport == kRowsPerReport) {
         const int64_t done = rowsDone += sinceReport;
         sinceReport = 0;
-        if (worker == 0 && progress_ != nullptr) progress_->StillBusy(done, fill.rows);
+        if (worker == 0) ReportProgress(done, fill.rows);
       }
     }
-    rowsDone += sinceReport;
+    // Also at the end of a chunk: a file cut into many chunks may have none
+    // as long as the report interval.
+    const int64_t done = rowsDone += sinceReport;
+    if (worker == 0) ReportProgress(done, fill.rows);
   });
   if (firstBadLine != std::numeric_limits<int64_t>::max()) ThrowOutOfRange(cols, static_cast<int32_t>(firstBadLine));
   for (auto& own : ownRows) std::move(own.begin(), own.end(), std::back_inserter(fill.ownRows));

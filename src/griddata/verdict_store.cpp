@@ -15,12 +15,16 @@ constexpr uint64_t Bit(int64_t row) { return uint64_t{1} << (row % 64); }
 
 void VerdictStore::Follow() const {
   const int32_t rows = grid_.RowCount();
-  if (rows == rowLimit_) return;
-  for (size_t c = 0; c < columns_.size(); ++c) {
-    if (rows > rowLimit_) colBad_[c] += CountBits(columns_[c], rowLimit_, rows);
-    else colBad_[c] -= CountBits(columns_[c], rows, rowLimit_);
+  const int32_t cols = std::max(0, grid_.ColCount());
+  if (rows == rowLimit_ && cols == colLimit_) return;
+  if (rows != rowLimit_) {
+    for (size_t c = 0; c < columns_.size(); ++c) {
+      if (rows > rowLimit_) colBad_[c] += CountBits(columns_[c], rowLimit_, rows);
+      else colBad_[c] -= CountBits(columns_[c], rows, rowLimit_);
+    }
   }
   rowLimit_ = rows;
+  colLimit_ = cols;
   if (bucketRows_ > 0) RebuildBuckets();
 }
 
@@ -41,7 +45,8 @@ int64_t VerdictStore::CountBits(const Column& c, int64_t first, int64_t end) con
 void VerdictStore::RebuildBuckets() const {
   buckets_.assign(static_cast<size_t>((int64_t{rowLimit_} + bucketRows_ - 1) / bucketRows_), 0);
   const size_t words = static_cast<size_t>((int64_t{rowLimit_} + kWordBits - 1) / kWordBits);
-  for (const Column& c : columns_) {
+  for (size_t col = 0; col < std::min(columns_.size(), static_cast<size_t>(colLimit_)); ++col) {
+    const Column& c = columns_[col];
     for (size_t w = 0; w < std::min(words, c.bad.size()); ++w) {
       for (uint64_t word = c.bad[w]; word != 0; word &= word - 1) {
         const int64_t row = static_cast<int64_t>(w) * kWordBits + std::countr_zero(word);
@@ -96,7 +101,7 @@ void VerdictStore::CountChange(int32_t col, int32_t row, int delta) {
   blockBad_[static_cast<size_t>(row / kBlockRows)] += static_cast<uint32_t>(delta);
   if (row >= rowLimit_) return;
   colBad_[static_cast<size_t>(col)] += delta;
-  if (bucketRows_ > 0) buckets_[static_cast<size_t>(row / bucketRows_)] += static_cast<uint32_t>(delta);
+  if (bucketRows_ > 0 && col < colLimit_) buckets_[static_cast<size_t>(row / bucketRows_)] += static_cast<uint32_t>(delta);
 }
 
 void VerdictStore::Record(int32_t col, int32_t row, bool bad) {

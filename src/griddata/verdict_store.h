@@ -10,12 +10,13 @@
 // buckets of a fixed number of rows feed the scroll-bar marks. Every record
 // costs the same at any row count.
 //
-// The counts and buckets cover rows 0 to RowCount() - 1 of the grid the store
-// was made for. The grid may change its row count at any time without telling
-// the store: every query and record first brings the counts in line with the
-// grid's current row count, at a cost proportional to the rows gained or lost.
-// Verdicts of rows beyond the grid are kept, as their colours are, and count
-// again when those rows come back.
+// The counts and buckets cover rows 0 to RowCount() - 1 and columns 0 to
+// ColCount() - 1 of the grid the store was made for. The grid may change its
+// counts at any time without telling the store: every query and record first
+// brings the counts in line with the grid's current counts, at a cost
+// proportional to the rows gained or lost (the buckets: to all rows, when the
+// column count changes). Verdicts of cells beyond the grid are kept, as their
+// colours are, and count again when those cells come back.
 
 #include <cstdint>
 #include <span>
@@ -78,7 +79,7 @@ class VerdictStore {
   std::vector<int32_t> BadRows() const;
 
   // Buckets of rowsPerBucket rows each, counting the bad cells of their rows
-  // inside the grid; 0 turns them off. Changing the size rebuilds them, at a
+  // inside the grid (in its columns); 0 turns them off. Changing the size rebuilds them, at a
   // cost proportional to the rows; a record then updates one bucket.
   void SetBucketRows(int32_t rowsPerBucket);
   int32_t BucketRows() const { return bucketRows_; }
@@ -94,7 +95,7 @@ class VerdictStore {
     std::vector<uint64_t> bad;
   };
 
-  // Brings the counts and buckets in line with the grid's row count.
+  // Brings the counts and buckets in line with the grid's row and column counts.
   void Follow() const;
   // Bad cells of column c in rows [first, end), from the bits.
   int64_t CountBits(const Column& c, int64_t first, int64_t end) const;
@@ -123,6 +124,7 @@ class VerdictStore {
   std::vector<uint32_t> blockBad_;  // bad cells of all columns, all stored rows, per block
   // Follow the grid's row count; see the header comment.
   mutable int32_t rowLimit_ = 0;
+  mutable int32_t colLimit_ = 0;  // the buckets count the columns before it
   mutable std::vector<int64_t> colBad_;  // bad cells per column in rows below rowLimit_
   mutable int64_t totalBad_ = 0;
   int32_t bucketRows_ = 0;

@@ -45,7 +45,7 @@ QString BusyIndicator::ProgressText(const QString& label, int64_t row, int64_t r
   return QStringLiteral("%1: row %2 of %3").arg(label, GroupedCount(std::min(row, rowCount)), GroupedCount(rowCount));
 }
 
-void BusyIndicator::StillBusy(int64_t row, int64_t rowCount) {
+void BusyIndicator::StillBusy(int64_t row, int64_t rowCount, double done) {
   if (running != this) return;
   const qint64 now = started_.elapsed();
   if (now - lastRepaint_ < kRepaintEveryMs) return;
@@ -65,10 +65,11 @@ void BusyIndicator::StillBusy(int64_t row, int64_t rowCount) {
   }
   if (dialog_ != nullptr) {
     dialog_->setLabelText(ProgressText(label_, row, rowCount));
-    // A busy bar until the number of rows is known, then the row reached.
+    // A busy bar until the number of rows is known, then how far the whole
+    // command has come, in steps of a row of the pass that runs.
     const int max = static_cast<int>(std::clamp<int64_t>(rowCount, 0, INT32_MAX));
     bar_->setRange(0, max);
-    bar_->setValue(static_cast<int>(std::clamp<int64_t>(row, 0, max)));
+    bar_->setValue(static_cast<int>(std::clamp(done, 0.0, 1.0) * max));
   }
   // Paints and the like only: clicks and keys wait until the command is done.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

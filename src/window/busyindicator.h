@@ -26,7 +26,7 @@ class BusyIndicator : public griddata::IProgress {
   BusyIndicator(const BusyIndicator&) = delete;
   BusyIndicator& operator=(const BusyIndicator&) = delete;
 
-  void StillBusy(int64_t row, int64_t rowCount) override;
+  void StillBusy(int64_t row, int64_t rowCount, double done) override;
 
   // The dialog's text: "<label>: row 4,200,000 of 10,000,000" once the number
   // of rows is known (rowCount above 0), "<label> ..." before.

@@ -30,6 +30,7 @@ TEST(ByteExactText, DecodesValidUtf8AndKeepsEveryOtherByte) {
       {"above U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
       {"bytes F5 to FF", "\xF5\xFF", u"\xDCF5\xDCFF"},
       {"valid after invalid", "\xFF\xC3\xA9", u"\xDCFF\u00E9"},
+      {"pair whose second half is in the kept range", "\xF0\x9F\x92\x80\x80", u"\U0001F480\xDC80"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeKeepingBytes(c.bytes), c.text) << c.what;

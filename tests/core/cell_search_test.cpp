@@ -69,7 +69,7 @@ struct Search : ::testing::Test {
 
 // Counts the progress ticks of a pass.
 struct CountingProgress : IProgress {
-  void StillBusy(int64_t row, int64_t rowCount) override {
+  void StillBusy(int64_t row, int64_t rowCount, double /*done*/) override {
     ++ticks;
     lastRow = row;
     lastCount = rowCount;
@@ -303,7 +303,8 @@ TEST(EditHistoryAddStep, OneStepDropsTheRedoneAndRespectsTheCap) {
   StringGrid grid(2, 2);
   grid.SetCells(0, 0, "a");
   EditHistory history(1000);
-  history.Begin(grid, 1, 1, 1, 1);
+  history.Begin(grid);
+  history.Note(grid, 1, 1);
   grid.SetCells(1, 1, "typed");
   history.End(grid);
   history.Undo(grid);

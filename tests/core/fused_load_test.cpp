@@ -200,6 +200,53 @@ TEST_F(FusedLoad, TooManyFieldsNamesTheFirstSuchLineAndLeavesTheGridAsItWas) {
   }
 }
 
+// The progress bar runs once over the whole Load command: the filling pass
+// fills part of it and recording the verdicts the rest, after the new rows
+// are in the grid, so the window is still painted while they are recorded.
+TEST_F(FusedLoad, ProgressRunsOnceOverTheFillAndTheVerdicts) {
+  struct Tick {
+    int64_t row, rowCount;
+    double done;
+    int32_t gridRows;  // the row count the grid had at the tick
+  };
+  struct Recorder : IProgress {
+    explicit Recorder(const StringGrid& g) : grid(g) {}
+    void StillBusy(int64_t row, int64_t rowCount, double done) override {
+      ticks.push_back({row, rowCount, done, grid.RowCount()});
+    }
+    const StringGrid& grid;
+    std::vector<Tick> ticks;
+  };
+  std::string file;
+  for (int i = 0; i < 300000; ++i) file += i % 7 ? "a,MA,b\r\n" : "a,TX,far too long\r\n";
+  Write(file);
+  for (int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    Window w;
+    w.core.SetLoadThreads(threads);
+    Recorder progress(w.core.sgData);
+    w.core.sgData.SetProgress(&progress);
+    w.core.LoadSizeAndCheck(path_);
+    ASSERT_FALSE(progress.ticks.empty());
+    double last = 0;
+    for (const Tick& t : progress.ticks) {
+      EXPECT_GE(t.done, last) << t.row << " of " << t.rowCount;
+      EXPECT_LE(t.done, 1.0);
+      last = t.done;
+    }
+    const auto recording = std::count_if(progress.ticks.begin(), progress.ticks.end(),
+                                         [](const Tick& t) { return t.gridRows == 300000; });
+    EXPECT_GE(recording, 2) << "ticks while the verdicts of both columns are recorded";
+    EXPECT_LT(progress.ticks.front().done, 0.5);
+    EXPECT_GT(last, 0.9);
+    // The next command's passes have the whole bar again.
+    progress.ticks.clear();
+    w.core.CheckDataInList(w.core.bInListTestedColumn);
+    ASSERT_FALSE(progress.ticks.empty());
+    EXPECT_DOUBLE_EQ(progress.ticks.front().done, 65535.0 / 300000);
+  }
+}
+
 TEST(LineChunks, PiecesHoldExactlyTheTextsLinesInOrder) {
   const std::vector<std::string> texts = {
       "a",          "a\r\nb\r\nc",   "\r\n\r\n\r\n", "\r\r\r",    "\n\n",      "ab\rcd\ref\r",

@@ -1,86 +1,66 @@
-// Counting the lines of a file to load: each line seen once, in order, and a
-// count past what a row index holds refused instead of wrapped. A synthetic
-// source stands in for files of billions of lines.
+// The line count of a file to load, from the pieces it was cut into: a count
+// past what a row index holds is refused instead of wrapped. Pieces that only
+// claim their lines stand in for files of billions of lines.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "core/fakes.h"
-#include "griddata/file_format.h"
+#include "griddata/line_chunks.h"
 #include "griddata/load_line_count.h"
 
 using namespace griddata;
-using testing_fakes::ErrorOf;
 
 namespace {
 
-// `lines` empty lines, handed out without any bytes behind them.
-struct SyntheticLines {
-  int64_t left;
-  bool Next(std::string_view& line) {
-    if (left == 0) return false;
-    --left;
-    line = {};
-    return true;
+// Pieces of the given line counts, one after the other, with no bytes behind them.
+std::vector<LineChunk> Pieces(const std::vector<int64_t>& lines) {
+  std::vector<LineChunk> chunks;
+  int64_t first = 0;
+  for (int64_t n : lines) {
+    chunks.push_back(LineChunk{{}, first, n});
+    first += n;
   }
-};
+  return chunks;
+}
 
 const std::string kTooMany = "Too many lines in file \"TestDataPRX448.txt\"";
 
 }  // namespace
 
-TEST(LoadLineCount, EveryLineOnceInOrder) {
-  LineCursor cursor("a\r\nb,c\n\rlast");
-  std::vector<std::string> seen;
-  std::vector<int32_t> indices;
-  const int32_t count = CountLoadedLines(cursor, "x.txt", [&](std::string_view line, int32_t index) {
-    seen.emplace_back(line);
-    indices.push_back(index);
-  });
-  EXPECT_EQ(count, 4);
-  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b,c", "", "last"}));
-  EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, 3}));
-}
-
-TEST(LoadLineCount, AtMostTheLimit) {
-  struct LimitCase {
-    int64_t lines;
-    int64_t limit;
-    const char* outcome;  // the count, or the error
+TEST(LoadLineCount, AtMostWhatARowIndexHolds) {
+  struct CountCase {
+    const char* what;
+    std::vector<int64_t> lines;
+    std::string outcome;  // the count, or the error
   };
-  const std::vector<LimitCase> cases = {
-      {0, 3, "0"}, {3, 3, "3"}, {4, 3, kTooMany.c_str()}, {1, 0, kTooMany.c_str()}, {3, kMaxLoadedLines, "3"},
+  const std::vector<CountCase> cases = {
+      {"no pieces: an empty file", {}, "0"},
+      {"one piece", {3}, "3"},
+      {"the lines of all pieces", {5, 0, 7}, "12"},
+      {"exactly the most", {kMaxLoadedLines - 1, 1}, std::to_string(kMaxLoadedLines)},
+      {"one line too many", {kMaxLoadedLines, 1}, kTooMany},
+      // Once wrapped to 3 rows.
+      {"2^32 + 3 lines", {int64_t{1} << 31, int64_t{1} << 31, 3}, kTooMany},
   };
-  for (const LimitCase& tc : cases) {
-    SCOPED_TRACE(std::to_string(tc.lines) + " lines, limit " + std::to_string(tc.limit));
-    SyntheticLines source{tc.lines};
-    int64_t handed = 0;
+  for (const CountCase& tc : cases) {
+    SCOPED_TRACE(tc.what);
     std::string outcome;
     try {
-      outcome = std::to_string(
-          CountLoadedLines(source, "TestDataPRX448.txt", [&](std::string_view, int32_t) { ++handed; }, tc.limit));
+      outcome = std::to_string(LoadedLineCount(Pieces(tc.lines), "TestDataPRX448.txt"));
     } catch (const GridError& e) {
       outcome = e.what();
     }
     EXPECT_EQ(outcome, tc.outcome);
-    EXPECT_EQ(handed, std::min(tc.lines, tc.limit));  // nothing past the limit is looked at
   }
 }
 
-// 2^32 + 3 lines once wrapped to 3 rows; the count stops at the first line a
-// row index cannot hold.
-TEST(LoadLineCount, MoreLinesThanARowIndexHoldsAreRefused) {
-  SyntheticLines source{(int64_t{1} << 32) + 3};
-  int32_t lastIndex = -1;
-  EXPECT_EQ(ErrorOf([&] {
-              CountLoadedLines(source, "TestDataPRX448.txt", [&](std::string_view, int32_t index) { lastIndex = index; });
-            }),
-            kTooMany);
-  EXPECT_EQ(lastIndex, INT32_MAX - 1);
-  EXPECT_EQ(source.left, (int64_t{1} << 32) + 3 - (int64_t{1} << 31));  // read one line too many, no more
+TEST(LoadLineCount, CountsTheLinesOfARealText) {
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    const std::string text = "a\r\nb,c\n\rlast";
+    EXPECT_EQ(LoadedLineCount(CutAtLineStarts(text, 3, threads), "x.txt"), 4);
+  }
 }

@@ -330,7 +330,7 @@ size_t AddressSpaceInUse() {
 }
 
 TEST_F(Files, FileTooBigForMemoryLeavesTheGridAsItWas) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
 #endif
   MakeBusyGrid();

@@ -190,6 +190,30 @@ TEST_F(Verdicts, BucketsCountTheBadCellsOfTheirRows) {
   EXPECT_TRUE(buckets().empty());
 }
 
+// The marks on the scroll bar come from the buckets: a bad cell in a column
+// the grid no longer has must leave them as it leaves the counts and F8.
+TEST_F(Verdicts, BucketsFollowTheColumnCount) {
+  Resize(3, 1000);
+  core.Verdicts().SetBucketRows(100);
+  Bad(2, 0);
+  Bad(1, 550);
+  auto buckets = [&] { return std::vector<uint32_t>(store().Buckets().begin(), store().Buckets().end()); };
+  ASSERT_EQ(buckets(), (std::vector<uint32_t>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+  core.sgData.SetColCount(2);
+  CellPos found;
+  EXPECT_EQ(store().BadCount(), 1);
+  EXPECT_TRUE(store().FindBad({0, 0}, true, found));
+  EXPECT_EQ(found, (CellPos{1, 550}));
+  EXPECT_EQ(buckets(), (std::vector<uint32_t>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+  // While the column is gone its verdicts change nothing; back, it counts again.
+  Good(1, 550);
+  core.Verdicts().Record(2, 130, true);
+  EXPECT_EQ(buckets(), (std::vector<uint32_t>(10, 0)));
+  core.sgData.SetColCount(7);
+  EXPECT_EQ(store().BadCount(), 2);
+  EXPECT_EQ(buckets(), (std::vector<uint32_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(Verdicts, ColumnVerdictsAtOnceEqualOneCellAtATime) {
   const int32_t rows = 9000;
   std::mt19937 random(448);

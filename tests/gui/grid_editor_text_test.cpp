@@ -140,3 +140,32 @@ TEST_F(GridEditorText, CutAndPasteBringBackTheSameBytes) {
   Key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(window->sgData.Rows(1), (std::vector<std::string>{"\xE9t\xE9", "MA", "\xFF\xFE", "", "", "", ""}));
 }
+
+// The editor's length limit can cut a pasted character in two. Its first half
+// must not join a kept byte after the caret into a character of their own:
+// the byte would be gone from the cell.
+TEST_F(GridEditorText, APasteCutShortByTheLengthLimitKeepsTheByteAfterIt) {
+  const struct {
+    const char* what;
+    std::string cell;
+    QString clip;
+    std::string stored;
+  } cases[] = {
+      {"before a kept byte", "\x80", QStringLiteral(u"a\U0001F480"), "a\x80"},
+      {"before a letter", "x", QStringLiteral(u"a\U0001F480"), "ax"},
+      {"whole characters fit", "\x80", QStringLiteral(u"\U0001F480"), "\xF0\x9F\x92\x80\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(c.cell + ",MA\r\n");
+    Browse(0, 0);
+    grid->Editor()->setMaxLength(3);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_Home);
+    QGuiApplication::clipboard()->setText(c.clip);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Cell(0, 0), c.stored);
+    Key(Qt::Key_Return);
+    grid->Editor()->setMaxLength(32767);
+  }
+}

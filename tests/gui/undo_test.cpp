@@ -154,3 +154,25 @@ TEST_F(Undo, InsideAnOpenEditorCtrlZIsTheEditBoxsOwn) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Cell(0, 5), "id5");
 }
+
+// A cut of a large block of empty cells changes nothing and must cost the
+// history nothing: the edits before it can all still be undone.
+TEST_F(Undo, ACutOfALargeEmptyBlockKeepsTheEditsBeforeIt) {
+  std::string lines;
+  for (int i = 0; i < 200000; ++i) lines += "id\r\n";
+  Load(lines);  // columns 1 to 6 are empty
+  for (int row = 0; row < 20; ++row) {
+    grid->SetCurrentCell(0, row);
+    Type("x");
+    Key(Qt::Key_Return);
+  }
+  grid->SelectBlock(QRect(QPoint(1, 0), QPoint(6, 199999)));
+  Key(Qt::Key_X, Qt::ControlModifier);
+  grid->SetCurrentCell(0, 150000);
+  Type("y");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Cell(0, 150000), "y");
+  for (int i = 0; i < 21; ++i) Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 150000), "id");
+  for (int row = 0; row < 20; ++row) EXPECT_EQ(Cell(0, row), "id") << row;
+}

@@ -335,3 +335,13 @@ TEST_F(VerdictViews, ScrollBarMarksLeaveTheSliderInSightAndShowTheDensity) {
   ASSERT_NE(below, nullptr);
   EXPECT_GT(markLength(*below), markLength(marks.back()));
 }
+
+TEST_F(VerdictViews, ScrollBarMarksFollowTheColumnCount) {
+  Load(Lines(1000, [](int i) { return std::string("r,MA,") + (i == 0 ? "far too long" : "ok"); }));
+  ASSERT_EQ(Marks()->Marks().size(), 1u);
+  window->sgData.SetColCount(2);  // column 2 and its bad cell are gone
+  EXPECT_EQ(window->Verdicts().BadCount(), 0);
+  EXPECT_TRUE(Marks()->Marks().empty());
+  window->sgData.SetColCount(3);
+  EXPECT_EQ(Marks()->Marks().size(), 1u);
+}
