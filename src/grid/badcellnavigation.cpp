@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include "grid/gridwidget.h"
-
 namespace prx448 {
 
 namespace {
@@ -17,22 +15,20 @@ void SetBeeper(Beeper b) { beeper = b != nullptr ? b : &SystemBeep; }
 
 void Beep() { beeper(); }
 
-bool JumpToBadCell(GridWidget& grid, const griddata::VerdictStore& verdicts, bool forward) {
-  if (grid.IsEditing()) grid.SetCurrentCell(grid.CurrentCol(), grid.CurrentRow());  // closes the edit
+std::optional<griddata::CellPos> NextBadCell(const griddata::VerdictStore& verdicts, griddata::CellPos from,
+                                             bool forward) {
   griddata::CellPos found;
-  if (!verdicts.FindBad({grid.CurrentCol(), grid.CurrentRow()}, forward, found)) {
+  if (!verdicts.FindBad(from, forward, found)) {
     beeper();
-    return false;
+    return std::nullopt;
   }
-  grid.SetCurrentCell(found.col, found.row);
-  return true;
+  return found;
 }
 
-bool GoToBadCellInRows(GridWidget& grid, const griddata::VerdictStore& verdicts, int first, int last) {
+std::optional<griddata::CellPos> FirstBadCellInRows(const griddata::VerdictStore& verdicts, int first, int last) {
   griddata::CellPos found;
-  if (!verdicts.FirstBadInRows(first, last, found)) return false;
-  grid.SetCurrentCell(found.col, found.row);
-  return true;
+  if (!verdicts.FirstBadInRows(first, last, found)) return std::nullopt;
+  return found;
 }
 
 }  // namespace prx448

@@ -1,21 +1,21 @@
 #pragma once
-// Moving the current cell to the bad cells: F8 and Shift+F8, and a click on
-// a scroll-bar mark.
+// Where F8 and Shift+F8, and a click on a scroll-bar mark, go: the bad cell
+// they ask for, which the grid widget then makes current. The search knows
+// nothing of the widget.
+
+#include <optional>
 
 #include "griddata/verdict_store.h"
 
-class GridWidget;
-
 namespace prx448 {
 
-// Makes the next (forward) or previous bad cell in reading order current,
-// wrapping round at the ends, and scrolls it into view. Closes an open edit
-// first, so the search sees the verdict of its closing re-check. Beeps and
-// leaves the current cell where it is when no cell is bad.
-bool JumpToBadCell(GridWidget& grid, const griddata::VerdictStore& verdicts, bool forward);
+// The next (forward) or previous bad cell after `from` in reading order,
+// wrapping round at the ends. Beeps when no cell is bad.
+std::optional<griddata::CellPos> NextBadCell(const griddata::VerdictStore& verdicts, griddata::CellPos from,
+                                             bool forward);
 
-// Makes the first bad cell of rows first to last current; false if none.
-bool GoToBadCellInRows(GridWidget& grid, const griddata::VerdictStore& verdicts, int first, int last);
+// The first bad cell of rows first to last, if any.
+std::optional<griddata::CellPos> FirstBadCellInRows(const griddata::VerdictStore& verdicts, int first, int last);
 
 // What a jump with no bad cell does; QApplication::beep unless replaced (tests).
 using Beeper = void (*)();

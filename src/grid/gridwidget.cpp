@@ -795,5 +795,10 @@ void GridWidget::ShowCellToolTip(QHelpEvent* event) {
 }
 
 void GridWidget::JumpToBadCell(bool forward) {
-  if (verdicts_ != nullptr && HasCells()) prx448::JumpToBadCell(*this, *verdicts_, forward);
+  if (verdicts_ == nullptr || !HasCells()) return;
+  // The edit closes first, so the search sees the verdict of its closing re-check.
+  if (editing_) SetCurrentCell(CurrentCol(), CurrentRow());
+  if (const auto found = prx448::NextBadCell(*verdicts_, {CurrentCol(), CurrentRow()}, forward)) {
+    SetCurrentCell(found->col, found->row);
+  }
 }

@@ -69,7 +69,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     prx448::NotifyGridReset(*grid);
   });
   connect(marks, &BadCellScrollBar::markClicked, grid, [this, grid](int first, int last) {
-    prx448::GoToBadCellInRows(*grid, Verdicts(), first, last);
+    if (const auto found = prx448::FirstBadCellInRows(Verdicts(), first, last)) grid->SetCurrentCell(found->col, found->row);
     grid->setFocus(Qt::MouseFocusReason);
   });
   Verdicts().SetObserver(this);
