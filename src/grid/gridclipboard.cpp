@@ -10,6 +10,10 @@
 #include <string>
 
 #include "grid/gridwidget.h"
+#include "grid/gridconversions.h"
+
+using gridconv::ClampToInt;
+using gridconv::FromUtf8;
 
 namespace {
 
@@ -17,12 +21,6 @@ namespace {
 // each byte that is not valid UTF-8 as U+FFFD; a paste in the grid takes
 // these bytes instead, so a cut and a paste bring back the very cells.
 const QString kCellBytesFormat = QStringLiteral("application/x-prx448-cell-bytes");
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
 
 // The cells a cut or a paste changed, as runs of neighbouring cells of one
 // row: a paste of many lines reports one entry a line, not one a cell.

@@ -1,4 +1,5 @@
 #include "grid/gridwidget.h"
+#include "grid/gridconversions.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -21,6 +22,9 @@
 #include "grid/gridfont.h"
 #include "grid/singlelinevalidator.h"
 
+using gridconv::ClampToInt;
+using gridconv::FromUtf8;
+
 namespace {
 
 const QColor kGridLineColour(0xC0, 0xC0, 0xC0);
@@ -29,12 +33,6 @@ const QColor kFocusFrameColour(0xFF, 0x00, 0x00);
 // frame alternates these two there.
 const QColor kDarkFillFrameColours[2] = {QColor(0, 0, 0), QColor(0xFF, 0xFF, 0xFF)};
 constexpr int kHorizontalStep = 20;
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
 
 }  // namespace
 
