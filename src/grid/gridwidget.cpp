@@ -438,6 +438,10 @@ void GridWidget::SetCurrentCell(int col, int row) {
   MoveCurrent(col, row, false);
 }
 
+void GridWidget::CloseOpenEdit() {
+  if (editing_) CloseEdit(Move::None, editor_->hasFocus());
+}
+
 void GridWidget::SelectBlock(const QRect& block) {
   if (editing_) CloseEdit(Move::None, true);
   if (!HasCells()) return;

@@ -76,6 +76,11 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // current and scrolled into view. Closes an open edit first.
   void SelectBlock(const QRect& block);
   bool IsEditing() const { return editing_; }
+  // Closes an open edit as a move of the focus to another control does: the
+  // closing edit event, the current cell stays. The grid takes the keyboard
+  // focus if the editor had it. For commands that replace the grid's texts,
+  // so that no editor is left holding a text of the old ones.
+  void CloseOpenEdit();
   QLineEdit* Editor() const { return editor_; }
 
   // The verdicts of the grid's cells, for F8 / Shift+F8, and the sentence

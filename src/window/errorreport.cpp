@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "window/activation.h"
 #include "window/messagebox.h"
 
 namespace prx448 {
@@ -30,7 +31,8 @@ void KillProgram() {
 void ShowErrorReport(const std::string& message) {
   if (reportOpen) KillProgram();
   reportOpen = true;
-  QMessageBox box(QApplication::activeWindow());
+  QWidget* window = WindowForDialog();
+  QMessageBox box(window);
   box.setWindowTitle(ApplicationTitle());
   box.setIcon(QMessageBox::Critical);
   box.setTextFormat(Qt::PlainText);
@@ -42,6 +44,7 @@ void ShowErrorReport(const std::string& message) {
   box.exec();
   reportOpen = false;
   if (box.clickedButton() != ok) KillProgram();
+  GiveActivationBack(window);
 }
 
 }  // namespace prx448

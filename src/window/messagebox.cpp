@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "window/activation.h"
+
 namespace prx448 {
 
 namespace {
@@ -81,6 +83,7 @@ void ShowMessageBox(QWidget* parent, const std::string& text) {
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.exec();
+  GiveActivationBack(parent);
 }
 
 }  // namespace prx448
