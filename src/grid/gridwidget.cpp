@@ -491,6 +491,10 @@ void GridWidget::SetCurrentCell(int col, int row) {
   MoveCurrent(col, rows_.ToViewRow(row), false);
 }
 
+void GridWidget::CloseOpenEdit() {
+  if (editing_) CloseEdit(Move::None, editor_->hasFocus());
+}
+
 void GridWidget::SelectBlock(const QRect& block) {
   if (editing_) CloseEdit(Move::None, true);
   if (grid_ == nullptr || grid_->RowCount() <= 0) return;

@@ -94,6 +94,11 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // Draws the focus frame also while the keyboard focus is elsewhere (the
   // find dialog), so that the found cell stays marked.
   void SetFrameWithoutFocus(bool on);
+  // Closes an open edit as a move of the focus to another control does: the
+  // closing edit event, the current cell stays. The grid takes the keyboard
+  // focus if the editor had it. For commands that replace the grid's texts,
+  // so that no editor is left holding a text of the old ones.
+  void CloseOpenEdit();
   QLineEdit* Editor() const { return editor_; }
 
   // Which rows the view shows. Both close an open edit first and keep the

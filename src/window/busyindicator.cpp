@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "window/activation.h"
+
 BusyIndicator* BusyIndicator::running = nullptr;
 
 BusyIndicator::BusyIndicator(QWidget* window, griddata::StringGrid& grid, const QString& label)
@@ -33,9 +35,7 @@ void BusyIndicator::Finish() {
   if (dialog_ != nullptr) {
     dialog_.reset();
     bar_ = nullptr;
-    // The dialog had taken the activation; without a window manager to hand
-    // it back, the keyboard would stay with no window.
-    if (window_ != nullptr) window_->activateWindow();
+    prx448::GiveActivationBack(window_);
   }
   QApplication::restoreOverrideCursor();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "window/activation.h"
 #include "window/messagebox.h"
 
 namespace prx448 {
@@ -13,15 +14,6 @@ namespace prx448 {
 namespace {
 // Set while a report is open: its own event loop may run further handlers.
 bool reportOpen = false;
-
-// The window the report is centred on: the active one, else the first shown.
-QWidget* ReportOwner() {
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->isVisible() && top->isWindow()) return top;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -40,7 +32,8 @@ void KillProgram() {
 void ShowErrorReport(const std::string& message) {
   if (reportOpen) KillProgram();
   reportOpen = true;
-  LineKeepingMessageBox box(ReportOwner());
+  QWidget* window = WindowForDialog();
+  LineKeepingMessageBox box(window);
   box.setWindowTitle(ApplicationTitle());
   box.setIcon(QMessageBox::Critical);
   box.setTextFormat(Qt::PlainText);
@@ -52,6 +45,7 @@ void ShowErrorReport(const std::string& message) {
   box.exec();
   reportOpen = false;
   if (box.clickedButton() != ok) KillProgram();
+  GiveActivationBack(window);
 }
 
 }  // namespace prx448

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "window/activation.h"
+
 namespace prx448 {
 
 void LineKeepingMessageBox::showEvent(QShowEvent* event) {
@@ -69,6 +71,7 @@ void ShowMessageBox(QWidget* parent, const std::string& text) {
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.exec();
+  GiveActivationBack(parent);
 }
 
 }  // namespace prx448

@@ -34,7 +34,8 @@ QString ApplicationTitle();
 QString DisplayText(const std::string& text);
 
 // A modal box captioned with the application title, the text, one OK button
-// and no icon. Returns when the user has closed the box, whichever way.
+// and no icon. Returns when the user has closed the box, whichever way, with
+// the activation given back to the parent's window.
 void ShowMessageBox(QWidget* parent, const std::string& text);
 
 }  // namespace prx448

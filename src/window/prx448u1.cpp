@@ -121,6 +121,9 @@ void Tprx448f1::FormCreate() {
 }
 
 void Tprx448f1::buLoadClick() {
+  // An edit still open (the click on Load need not have taken the focus from
+  // it) ends first, with its re-check, on the texts it was opened on.
+  ui_->sgData->CloseOpenEdit();
   prx448::RunHandler([this] {
     badRows_->SetOn(false);  // a load shows every row
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1").arg(griddata::kInputFileName));
