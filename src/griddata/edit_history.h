@@ -62,7 +62,7 @@ class EditHistory {
   // Forgets every step and gives their memory back.
   void Clear();
   size_t UndoSteps() const { return done_; }
-  size_t RedoSteps() const { return steps_.size() - done_; }
+  size_t RedoSteps() const { return steps_.size() - done_; }  // for tests
   // The heap memory the kept steps hold, their texts' buffers and the
   // containers' own overheads included.
   size_t Bytes() const { return bytes_; }

@@ -35,6 +35,7 @@ class LineCursor {
   const char* nextLf_ = nullptr;
 };
 
+// For tests and fuzzing: every line at once, as LineCursor walks them.
 std::vector<std::string_view> SplitIntoLines(std::string_view bytes);
 
 // Takes one field off the front of sSource into sDest; true when sSource holds
@@ -50,7 +51,8 @@ std::string_view TrimField(std::string_view field);
 using LineFields = std::array<std::string_view, kMaxFieldsPerLine>;
 int SplitFields(std::string_view line, bool trimFields, LineFields& fields);
 
-// Number of fields a line has, counted up to limit.
+// Number of fields a line has, counted up to limit. For tests and fuzzing,
+// which hold it against SplitFields.
 int CountFields(std::string_view line, int limit);
 
 // Whether a cell text is written quoted: it holds a byte 0 to 32, '"' or ','.
@@ -63,9 +65,9 @@ void AppendRowLine(std::string& out, std::span<const std::string_view> cells);
 char* WriteRowLine(char* out, std::span<const std::string_view> cells);
 // The number of bytes AppendRowLine appends for these cells.
 size_t RowLineSize(std::span<const std::string_view> cells);
+// For tests and fuzzing: one row line as a string, and lines joined, each
+// followed by CR LF (no lines give no bytes); the save writes them in place.
 std::string MakeRowLine(const std::vector<std::string>& cells);
-
-// Each line followed by CR LF; no lines give no bytes.
 std::string JoinLines(const std::vector<std::string>& lines);
 
 }  // namespace griddata

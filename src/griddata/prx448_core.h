@@ -78,7 +78,8 @@ class Tprx448Core {
   // widths are measured and the verdicts taken while the rows are filled, in
   // one pass, on the load's threads.
   void LoadSizeAndCheck(const std::string& sFileName);
-  // Threads of the load's filling pass; at least 1.
+  // Threads of the load's filling pass; at least 1. Set only by tests and
+  // the benchmark, which compare thread counts.
   void SetLoadThreads(int threads) { loadThreads_ = threads < 1 ? 1 : threads; }
   int LoadThreads() const { return loadThreads_; }
   void SaveStringGrid(const std::string& sFileName);

@@ -76,6 +76,7 @@ class StringGrid {
   // The grid's own store of the text typed into its editor: as SetCells, but
   // the open editor is not reloaded.
   void StoreEditorText(int32_t col, int32_t row, std::string_view text);
+  // For tests: whether the cell has ever held a non-empty text.
   bool IsWritten(int32_t col, int32_t row) const;
   // What writing the unchanged texts of rows first to last of one column back
   // would ask of the view: the open editor reloaded if it lies on a written
