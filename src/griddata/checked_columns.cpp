@@ -1,5 +1,7 @@
 #include "griddata/checked_columns.h"
 
+#include "griddata/count_format.h"
+
 #include <algorithm>
 
 namespace griddata {
@@ -8,7 +10,7 @@ namespace {
 
 std::string ColumnName(int32_t col) { return "column " + std::to_string(col); }
 
-std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string Bytes(size_t n) { return GroupThousands(static_cast<int64_t>(n)) + (n == 1 ? " byte" : " bytes"); }
 
 // "MA, CA or NY" (lastSeparator " or ") or "MA, CA, NY" (", ").
 std::string ListOf(std::span<const std::string_view> values, const char* lastSeparator) {

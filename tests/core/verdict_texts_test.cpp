@@ -43,6 +43,7 @@ TEST_F(Texts, ExplainsTheVerdictShown) {
       {2, 4, "x", "Passes: 1 byte of at most 10."},
       {2, 5, "0123456789A", "Too long: 11 bytes; column 2 holds at most 10."},
       {2, 27, "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "Too long: 12 bytes; column 2 holds at most 10."},
+      {2, 6, std::string(1234, 'x'), "Too long: 1,234 bytes; column 2 holds at most 10."},
       {1, 0, "MA", "Passes: one of MA, CA, NY."},
       {1, 1, "NY", "Passes: one of MA, CA, NY."},
       {1, 2, "ma", "Not allowed: column 1 must be exactly MA, CA or NY."},
