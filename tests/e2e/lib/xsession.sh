@@ -33,6 +33,14 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || die "Xvfb gave no display number"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The server answers before anything is started on it: a display number can
+# be written while the socket of an earlier server of that number is still
+# going away.
+for _ in $(seq 50); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || die "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 
