@@ -7,11 +7,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
-#include <cmath>
 #include <climits>
 #include <string>
 #include <vector>
@@ -23,15 +21,9 @@
 #include "grid/singlelinevalidator.h"
 
 using gridconv::ClampToInt;
-using gridconv::FromUtf8;
 
 namespace {
 
-const QColor kGridLineColour(0xC0, 0xC0, 0xC0);
-const QColor kFocusFrameColour(0xFF, 0x00, 0x00);
-// On a dark fill, the bad cells' red among them, red dots would not show: the
-// frame alternates these two there.
-const QColor kDarkFillFrameColours[2] = {QColor(0, 0, 0), QColor(0xFF, 0xFF, 0xFF)};
 constexpr int kHorizontalStep = 20;
 
 }  // namespace
@@ -85,18 +77,6 @@ void GridWidget::SetGrid(griddata::StringGrid* grid) {
 void GridWidget::SetVerdicts(const griddata::VerdictStore* verdicts, Explainer explain) {
   verdicts_ = verdicts;
   explain_ = std::move(explain);
-}
-
-void GridWidget::TextOut(int x, int y, const QString& text) { canvas_->drawText(QPoint(x, y + ascent_), text); }
-
-QString GridWidget::PaintedText(std::string_view utf8) {
-  constexpr size_t kMaxPaintedBytes = 64 * 1024;
-  if (utf8.size() > kMaxPaintedBytes) {
-    size_t end = kMaxPaintedBytes;
-    for (int i = 0; i < 3 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80; ++i) --end;
-    utf8 = utf8.substr(0, end);
-  }
-  return FromUtf8(utf8);
 }
 
 // ---------------------------------------------------------------- geometry
@@ -259,150 +239,6 @@ int32_t GridWidget::TextWidth(std::string_view utf8) { return measure_->TextWidt
 
 bool GridWidget::AsciiAdvances(std::array<int32_t, 128>& advances64) { return measure_->AsciiAdvances(advances64); }
 
-// ---------------------------------------------------------------- painting
-
-void GridWidget::paintEvent(QPaintEvent* event) {
-  QPainter p(viewport());
-  const QColor gridColour = palette().color(QPalette::Base);
-  const QRect view = viewport()->rect();
-  const int64_t hOff = horizontalScrollBar()->value();
-  const int64_t vOff = verticalScrollBar()->value();
-  const int cellsRight = ClampToInt(TotalWidth() - hOff);
-  const int cellsBottom = ClampToInt(TotalHeight() - vOff);
-
-  // 1. The area right of the last column and below the last row.
-  if (cellsRight < view.width()) p.fillRect(QRect(cellsRight, 0, view.width() - cellsRight, view.height()), gridColour);
-  if (cellsBottom < view.height()) {
-    p.fillRect(QRect(0, cellsBottom, view.width(), view.height() - cellsBottom), gridColour);
-  }
-  if (!HasCells()) return;
-
-  // 2. The cells in view that meet the area to repaint, row by row. Rows all
-  // have the same height, so the rows in view follow from the offset alone.
-  const QRegion& region = event->region();
-  const QRect bounds = region.boundingRect() & view;
-  if (bounds.isEmpty()) return;
-  const int64_t firstRow = (vOff + bounds.top()) / rowHeight_;
-  const int64_t lastRow = std::min<int64_t>(ViewRowCount() - 1, (vOff + bounds.bottom()) / rowHeight_);
-
-  struct Column {
-    int col;
-    int x;
-    int width;
-  };
-  std::vector<Column> columns;
-  int64_t x = -hOff;
-  for (int c = 0; c < grid_->ColCount() && x <= bounds.right(); ++c) {
-    const int w = grid_->ColWidths(c);
-    if (w > 0 && x + w > bounds.left()) columns.push_back({c, static_cast<int>(x), w});
-    x += w;
-  }
-
-  const bool frame = (hasFocus() || frameWithoutFocus_) && !editing_;
-  canvas_ = &p;
-  for (int64_t r = firstRow; r <= lastRow; ++r) {
-    const int row = static_cast<int>(r);
-    const int y = static_cast<int>(r * rowHeight_ - vOff);
-    for (const Column& column : columns) {
-      const QRect rect(column.x, y, column.width, rowHeight_);
-      if (region.intersects(rect)) PaintCell(p, column.col, row, rect);
-    }
-    if (frame && row == curRow_) {
-      const QRect rect = ViewCellRect(curCol_, curRow_);
-      if (rect.intersects(bounds)) PaintFocusFrame(p, rect);
-    }
-  }
-  canvas_ = nullptr;
-
-  // Over all the cells: the selected block's outline, and the focus frame
-  // once more where the outline runs over the current cell.
-  if (BlockIsMultiCell(ViewSelection())) {
-    PaintBlockOutline(p, BlockArea(ViewSelection()), palette().color(QPalette::Highlight));
-    const QRect rect = ViewCellRect(curCol_, curRow_);
-    if (frame && rect.intersects(bounds)) PaintFocusFrame(p, rect);
-  }
-}
-
-bool GridWidget::BlockIsMultiCell(const QRect& block) {
-  return block.left() != block.right() || block.top() != block.bottom();
-}
-
-QRect GridWidget::BlockArea(const QRect& block) const {
-  return ViewCellRect(block.left(), block.top()).united(ViewCellRect(block.right(), block.bottom()));
-}
-
-void GridWidget::PaintCell(QPainter& p, int col, int viewRow, const QRect& rect) {
-  const QRect block = ViewSelection();
-  int state = 0;
-  if (col == curCol_ && viewRow == curRow_) {
-    state = gdSelected | gdFocused;
-  } else if (block.contains(col, viewRow)) {
-    state = gdSelected;
-  }
-  const int row = GridRowOf(viewRow);
-
-  p.save();
-  p.setClipRect(rect);
-  // Preparation and the default look: the handler paints over all of it.
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p.setFont(gridFont_);
-  const bool selected = state == gdSelected;
-  const QColor brush = palette().color(selected ? QPalette::Highlight : QPalette::Base);
-  p.setBrush(brush);
-  p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-  p.fillRect(rect, brush);
-  TextOut(rect.left() + 2, rect.top() + 2, PaintedText(grid_->CellText(col, row)));
-
-  emit drawCell(col, row, rect, state);
-  // The handler's fill, which the focus frame has to stand out from.
-  if (state & gdFocused) currentCellFill_ = p.brush().color();
-
-  PaintGridLines(p, rect);
-  p.restore();
-}
-
-void GridWidget::PaintGridLines(QPainter& p, const QRect& rect) {
-  // Along the cell's last device pixel row, then its last device pixel
-  // column: one device pixel wide at any device pixel ratio. A line one
-  // logical pixel wide would cover one or two device pixels by turns at a
-  // ratio such as 1.5. The painter's device transform (the ratio's scale and
-  // the viewport's place in the window) says where the device pixels lie; an
-  // edge is where the fill of the next cell starts, its rounded device edge.
-  const QTransform& device = p.deviceTransform();
-  const qreal sx = device.m11();
-  const qreal sy = device.m22();
-  if (sx <= 0 || sy <= 0) return;
-  const auto lastPixel = [](qreal edge, qreal scale, qreal shift) {
-    return (std::round(edge * scale + shift) - 1 - shift) / scale;
-  };
-  const qreal bottom = lastPixel(rect.top() + rect.height(), sy, device.dy());
-  const qreal right = lastPixel(rect.left() + rect.width(), sx, device.dx());
-  p.fillRect(QRectF(rect.left(), bottom, rect.width(), 1 / sy), kGridLineColour);
-  p.fillRect(QRectF(right, rect.top(), 1 / sx, rect.height()), kGridLineColour);
-}
-
-void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
-  // Dotted: every other pixel, along the top row and left column and the row
-  // and column just inside the grid lines.
-  const int left = rect.left();
-  const int top = rect.top();
-  const int right = rect.right() - 1;
-  const int bottom = rect.bottom() - 1;
-  // Red dots with the fill between them on a light cell; black and white
-  // dots in turn on a dark one.
-  const bool light = qGray(currentCellFill_.rgb()) >= 128;
-  const int step = light ? 2 : 1;
-  const auto colour = [light](int i) { return light ? kFocusFrameColour : kDarkFillFrameColours[i % 2]; };
-  for (int x = left; x <= right; x += step) {
-    p.fillRect(QRect(x, top, 1, 1), colour(x - left));
-    p.fillRect(QRect(x, bottom, 1, 1), colour(x - left));
-  }
-  for (int y = top; y <= bottom; y += step) {
-    p.fillRect(QRect(left, y, 1, 1), colour(y - top));
-    p.fillRect(QRect(right, y, 1, 1), colour(y - top));
-  }
-}
-
 void GridWidget::UpdateCurrentCellRect() {
   const QRect rect = ViewCellRect(curCol_, curRow_);
   if (!rect.isNull() && rect.intersects(viewport()->rect())) viewport()->update(rect);
@@ -510,72 +346,6 @@ void GridWidget::SelectBlock(const QRect& block) {
   anchorCol_ = std::clamp(block.right(), 0, grid_->ColCount() - 1);
   anchorRow_ = rows_.ToViewRow(bottom);
   viewport()->update();
-}
-
-// ---------------------------------------------------------------- rows shown
-
-void GridWidget::ChangeRowMap(const std::function<void()>& change) {
-  if (editing_) CloseEdit(Move::None, true);
-  if (grid_ == nullptr) return;
-  const bool hadCells = HasCells();
-  const int curGridRow = CurrentRow();
-  change();
-  rowsMappedOf_ = grid_->RowCount();
-  // On the same grid row where it is shown, else on the next row shown.
-  const int viewRow = rows_.ToViewRow(curGridRow);
-  curRow_ = viewRow >= 0 ? viewRow : std::min(rows_.ViewRowsBefore(curGridRow), ViewRowCount() - 1);
-  ClampCurrent();
-  anchorCol_ = curCol_;
-  anchorRow_ = curRow_;
-  UpdateScrollBars();
-  if (HasCells()) ScrollToCell(curCol_, curRow_);
-  viewport()->update();
-  emit rowMappingChanged();
-  if (HasCells() && (!hadCells || CurrentRow() != curGridRow)) emit currentCellChanged(curCol_, CurrentRow());
-}
-
-void GridWidget::ShowOnlyRows(std::vector<int32_t> gridRows) {
-  ChangeRowMap([&] { rows_.SetRows(std::move(gridRows)); });
-}
-
-void GridWidget::ShowAllRows() {
-  if (rows_.IsIdentity()) return;
-  ChangeRowMap([&] { rows_.SetIdentity(grid_->RowCount()); });
-}
-
-void GridWidget::RevealRows(std::vector<int32_t> gridRows) {
-  if (rows_.IsIdentity() || grid_ == nullptr) return;
-  std::erase_if(gridRows, [this](int32_t row) { return row < 0 || row >= grid_->RowCount() || rows_.ToViewRow(row) >= 0; });
-  if (gridRows.empty()) return;
-  const bool hadCells = HasCells();
-  const int curGridRow = CurrentRow();
-  const int anchorGridRow = hadCells ? GridRowOf(anchorRow_) : 0;
-  rows_.AddRows(std::move(gridRows));
-  // Rows keep their order, so the rows of the current cell and the anchor
-  // are still shown, one place further down for each row added above them.
-  if (hadCells) {
-    curRow_ = rows_.ToViewRow(curGridRow);
-    anchorRow_ = rows_.ToViewRow(anchorGridRow);
-  }
-  ClampCurrent();
-  UpdateScrollBars();
-  if (editing_) PlaceEditor();
-  viewport()->update();
-  emit rowMappingChanged();
-}
-
-QList<QRect> GridWidget::GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const {
-  if (rows_.IsIdentity()) return {QRect(QPoint(left, firstViewRow), QPoint(right, lastViewRow))};
-  QList<QRect> blocks;
-  for (int v = firstViewRow; v <= lastViewRow; ++v) {
-    const int row = GridRowOf(v);
-    if (!blocks.isEmpty() && blocks.back().bottom() + 1 == row) {
-      blocks.back().setBottom(row);
-    } else {
-      blocks.append(QRect(QPoint(left, row), QPoint(right, row)));
-    }
-  }
-  return blocks;
 }
 
 // ---------------------------------------------------------------- editing

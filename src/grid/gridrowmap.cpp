@@ -1,0 +1,71 @@
+// Which rows the grid widget shows: every row, a chosen set, or rows added
+// to it; the current cell and the anchor keep their grid rows.
+
+#include <algorithm>
+#include <vector>
+
+#include "grid/gridwidget.h"
+
+void GridWidget::ChangeRowMap(const std::function<void()>& change) {
+  if (editing_) CloseEdit(Move::None, true);
+  if (grid_ == nullptr) return;
+  const bool hadCells = HasCells();
+  const int curGridRow = CurrentRow();
+  change();
+  rowsMappedOf_ = grid_->RowCount();
+  // On the same grid row where it is shown, else on the next row shown.
+  const int viewRow = rows_.ToViewRow(curGridRow);
+  curRow_ = viewRow >= 0 ? viewRow : std::min(rows_.ViewRowsBefore(curGridRow), ViewRowCount() - 1);
+  ClampCurrent();
+  anchorCol_ = curCol_;
+  anchorRow_ = curRow_;
+  UpdateScrollBars();
+  if (HasCells()) ScrollToCell(curCol_, curRow_);
+  viewport()->update();
+  emit rowMappingChanged();
+  if (HasCells() && (!hadCells || CurrentRow() != curGridRow)) emit currentCellChanged(curCol_, CurrentRow());
+}
+
+void GridWidget::ShowOnlyRows(std::vector<int32_t> gridRows) {
+  ChangeRowMap([&] { rows_.SetRows(std::move(gridRows)); });
+}
+
+void GridWidget::ShowAllRows() {
+  if (rows_.IsIdentity()) return;
+  ChangeRowMap([&] { rows_.SetIdentity(grid_->RowCount()); });
+}
+
+void GridWidget::RevealRows(std::vector<int32_t> gridRows) {
+  if (rows_.IsIdentity() || grid_ == nullptr) return;
+  std::erase_if(gridRows, [this](int32_t row) { return row < 0 || row >= grid_->RowCount() || rows_.ToViewRow(row) >= 0; });
+  if (gridRows.empty()) return;
+  const bool hadCells = HasCells();
+  const int curGridRow = CurrentRow();
+  const int anchorGridRow = hadCells ? GridRowOf(anchorRow_) : 0;
+  rows_.AddRows(std::move(gridRows));
+  // Rows keep their order, so the rows of the current cell and the anchor
+  // are still shown, one place further down for each row added above them.
+  if (hadCells) {
+    curRow_ = rows_.ToViewRow(curGridRow);
+    anchorRow_ = rows_.ToViewRow(anchorGridRow);
+  }
+  ClampCurrent();
+  UpdateScrollBars();
+  if (editing_) PlaceEditor();
+  viewport()->update();
+  emit rowMappingChanged();
+}
+
+QList<QRect> GridWidget::GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const {
+  if (rows_.IsIdentity()) return {QRect(QPoint(left, firstViewRow), QPoint(right, lastViewRow))};
+  QList<QRect> blocks;
+  for (int v = firstViewRow; v <= lastViewRow; ++v) {
+    const int row = GridRowOf(v);
+    if (!blocks.isEmpty() && blocks.back().bottom() + 1 == row) {
+      blocks.back().setBottom(row);
+    } else {
+      blocks.append(QRect(QPoint(left, row), QPoint(right, row)));
+    }
+  }
+  return blocks;
+}
