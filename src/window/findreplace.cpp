@@ -156,7 +156,7 @@ bool FindReplace::Find(bool forward) {
     return false;
   }
   CloseEdit();
-  const griddata::CellMatcher matcher(dialog_->FindBytes(), dialog_->Options());
+  const griddata::CellMatcher matcher = Matcher();
   const griddata::ViewBlock scope = TakeScope();
   const griddata::ViewCell from = Current();
   griddata::ViewCell found;
@@ -182,16 +182,25 @@ bool FindReplace::Find(bool forward) {
   return true;
 }
 
+griddata::CellMatcher FindReplace::Matcher() const {
+  return griddata::CellMatcher(dialog_->FindBytes(), dialog_->Options());
+}
+
+bool FindReplace::ReadyToReplace() {
+  if (grid_ == nullptr || grid_->Grid() == nullptr) return false;
+  if (!Dialog()->CanSearch()) {
+    prx448::Beep();
+    return false;
+  }
+  CloseEdit();
+  return true;
+}
+
 void FindReplace::ReplaceCurrent() {
   prx448::RunHandler([&] {
-    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
-    if (!Dialog()->CanSearch()) {
-      prx448::Beep();
-      return;
-    }
-    CloseEdit();
+    if (!ReadyToReplace()) return;
     griddata::StringGrid& grid = *grid_->Grid();
-    const griddata::CellMatcher matcher(dialog_->FindBytes(), dialog_->Options());
+    const griddata::CellMatcher matcher = Matcher();
     const griddata::ViewBlock scope = TakeScope();
     const griddata::ViewCell current = Current();
     // A current cell that does not match is not replaced: the first press
@@ -224,14 +233,9 @@ void FindReplace::ReplaceCurrent() {
 
 void FindReplace::ReplaceAllCells() {
   prx448::RunHandler([&] {
-    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
-    if (!Dialog()->CanSearch()) {
-      prx448::Beep();
-      return;
-    }
-    CloseEdit();
+    if (!ReadyToReplace()) return;
     griddata::StringGrid& grid = *grid_->Grid();
-    const griddata::CellMatcher matcher(dialog_->FindBytes(), dialog_->Options());
+    const griddata::CellMatcher matcher = Matcher();
     const griddata::ViewBlock scope = TakeScope();
     griddata::ReplaceAllResult result;
     {

@@ -70,6 +70,11 @@ class FindReplace : public QObject {
   QWidget* BusyWindow() const;
   bool DialogIsOpen() const;
   bool Find(bool forward);
+  // The dialog's find text and options as a matcher.
+  griddata::CellMatcher Matcher() const;
+  // Before Replace or Replace All: a grid, a text to find (else a beep), and
+  // no open edit.
+  bool ReadyToReplace();
   void MakeCurrent(griddata::ViewCell cell);
   void DialogClosed();
 

@@ -27,6 +27,7 @@
 
 #include "core/fakes.h"
 #include "core/grid_snapshot.h"
+#include "core/scratch_files.h"
 #include "griddata/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
@@ -37,70 +38,10 @@ using namespace std::string_literals;
 
 namespace {
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return names;
-  while (dirent* e = ::readdir(d)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
-  }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void RemoveTree(const std::string& path) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    ::chmod(path.c_str(), 0700);
-    for (const std::string& name : Listing(path)) RemoveTree(path + "/" + name);
-    ::rmdir(path.c_str());
-  } else {
-    ::unlink(path.c_str());
-  }
-}
-
 mode_t ModeOf(const std::string& path) {
   struct stat st{};
   ::stat(path.c_str(), &st);
   return st.st_mode & 07777;
-}
-
-// Runs `body` in a forked child and returns its exit code (or 128 + signal).
-// The child reports through its exit code only.
-int InChild(const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int code = 99;
-    try {
-      code = body();
-    } catch (...) {
-      code = 98;
-    }
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
-}
-
-bool DropToNobody() {
-  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::geteuid() == 65534;
 }
 
 constexpr int kChildDropFailed = 90;
@@ -108,19 +49,14 @@ constexpr int kChildDropFailed = 90;
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/prx448-core-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(scratch_.Made());
     core.InitGridData();
     core.sgData.SetView(&view);
     core.SetMessages(&messages);
   }
-  void TearDown() override { RemoveTree(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
   void Load(const std::string& name, const std::string& bytes) {
-    WriteBytes(Path(name), bytes);
+    ASSERT_TRUE(WriteBytes(Path(name), bytes)) << Path(name);
     core.LoadFileToStringGrid(Path(name));
   }
   // A grid with texts, edits and verdicts in it.
@@ -135,7 +71,8 @@ class Files : public ::testing::Test {
     return "CSV re-saved, to " + name + ". (If a file of that name existed previously, it was over-written.";
   }
 
-  std::string dir_;
+  ScratchDir scratch_;
+  const std::string& dir_ = scratch_.Dir();
   Tprx448Core core;
   RecordingView view;
   RecordingMessages messages;
@@ -174,7 +111,7 @@ TEST_F(Files, EmptyFileKeepsTheRowsEmptiesTheCells) {
   EXPECT_EQ(core.sgData.ColCount(), 7);
 
   Tprx448Core fresh;
-  WriteBytes(Path("empty.txt"), "");
+  ASSERT_TRUE(WriteBytes(Path("empty.txt"), "")) << Path("empty.txt");
   fresh.LoadFileToStringGrid(Path("empty.txt"));
   ASSERT_EQ(fresh.sgData.RowCount(), 10);
   ASSERT_EQ(fresh.sgData.ColCount(), 7);
@@ -198,7 +135,7 @@ TEST_F(Files, SixCommasLoadSevenCommasFail) {
   Load("six.txt", "x\r\n,,,,,,\r\n");
   EXPECT_EQ(core.sgData.RowCount(), 2);
   const GridSnapshot before = Snapshot(core);
-  WriteBytes(Path("seven.txt"), "x\r\ny\r\n,,,,,,,\r\n");
+  ASSERT_TRUE(WriteBytes(Path("seven.txt"), "x\r\ny\r\n,,,,,,,\r\n")) << Path("seven.txt");
   EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(Path("seven.txt")); }), "Index Out of range Cell[Col=7 Row=2]");
   EXPECT_EQ(Snapshot(core), before);
 }
@@ -219,7 +156,7 @@ TEST_F(Files, TooManyFieldsLeaveTheGridExactlyAsItWas) {
   };
   for (const BadCase& tc : cases) {
     SCOPED_TRACE(tc.message);
-    WriteBytes(Path("bad.txt"), tc.bytes);
+    ASSERT_TRUE(WriteBytes(Path("bad.txt"), tc.bytes)) << Path("bad.txt");
     EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(Path("bad.txt")); }), tc.message);
     EXPECT_EQ(Snapshot(core), before);
   }
@@ -230,7 +167,7 @@ TEST_F(Files, TooManyFieldsLeaveTheGridExactlyAsItWas) {
 // 3 columns keeps them, though a load would give it 7.
 TEST_F(Files, ARefusedLoadKeepsTheCountsOfTheStartingGrid) {
   ASSERT_EQ(core.sgData.ColCount(), 3);
-  WriteBytes(Path("bad.txt"), "a,MA\r\n1,2,3,4,5,6,7,8\r\n");
+  ASSERT_TRUE(WriteBytes(Path("bad.txt"), "a,MA\r\n1,2,3,4,5,6,7,8\r\n")) << Path("bad.txt");
   EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(Path("bad.txt")); }), "Index Out of range Cell[Col=7 Row=1]");
   EXPECT_EQ(core.sgData.ColCount(), 3);
   EXPECT_EQ(core.sgData.RowCount(), 10);
@@ -251,7 +188,7 @@ TEST_F(Files, FilesThatCannotBeOpened) {
 TEST_F(Files, FileRemovedBetweenListingAndLoading) {
   MakeBusyGrid();
   const GridSnapshot before = Snapshot(core);
-  WriteBytes(Path("TestDataPRX448.txt"), "a,b\r\n");
+  ASSERT_TRUE(WriteBytes(Path("TestDataPRX448.txt"), "a,b\r\n")) << Path("TestDataPRX448.txt");
   const std::vector<std::string> listed = Listing(dir_);
   ASSERT_NE(std::find(listed.begin(), listed.end(), "TestDataPRX448.txt"), listed.end());
   ASSERT_EQ(::unlink(Path("TestDataPRX448.txt").c_str()), 0);
@@ -299,7 +236,7 @@ TEST_F(Files, LoadAgreesWithSplittingLineByLine) {
         bytes += line;
         bytes += breaks[rng() % 4];
       }
-      WriteBytes(Path("in.txt"), bytes);
+      ASSERT_TRUE(WriteBytes(Path("in.txt"), bytes)) << Path("in.txt");
       bulk.LoadFileToStringGrid(Path("in.txt"));
 
       const std::vector<std::string_view> split = SplitIntoLines(bytes);
@@ -421,7 +358,7 @@ TEST_F(Files, SaveByRelativeNameAndThroughALink) {
   EXPECT_EQ(messages.shown.back(),
             "CSV re-saved, to TmpPRX448SavedFile.txt. (If a file of that name existed previously, it was over-written.");
 
-  WriteBytes(Path("real.txt"), "old");
+  ASSERT_TRUE(WriteBytes(Path("real.txt"), "old")) << Path("real.txt");
   ASSERT_EQ(::symlink("real.txt", Path("link.txt").c_str()), 0);
   core.SaveStringGrid(Path("link.txt"));
   struct stat st{};
@@ -439,7 +376,7 @@ TEST_F(Files, PermissionsOfSavedFiles) {
   EXPECT_EQ(ModeOf(Path("new0.txt")), 0666u);
   ::umask(oldMask);
 
-  WriteBytes(Path("old.txt"), "previous");
+  ASSERT_TRUE(WriteBytes(Path("old.txt"), "previous")) << Path("old.txt");
   ASSERT_EQ(::chmod(Path("old.txt").c_str(), 0604), 0);
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(Path("old.txt").c_str(), 65534, 65534), 0);
@@ -457,7 +394,7 @@ TEST_F(Files, PermissionsOfSavedFiles) {
 
 TEST_F(Files, DirectoryWhereTheOutputFileShouldBe) {
   ASSERT_EQ(::mkdir(Path("out.txt").c_str(), 0755), 0);
-  WriteBytes(Path("out.txt/inside"), "keep");
+  ASSERT_TRUE(WriteBytes(Path("out.txt/inside"), "keep")) << Path("out.txt/inside");
   EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("out.txt")); }),
             "Unable to create file \"" + Path("out.txt") + "\"");
   EXPECT_TRUE(messages.shown.empty());
@@ -477,13 +414,13 @@ TEST_F(Files, UnprivilegedUserMayNotReplaceTheFile) {
   // A directory the user may not write into, holding an earlier save.
   ASSERT_EQ(::mkdir(Path("locked").c_str(), 0755), 0);
   const std::string locked = Path("locked/out.txt");
-  WriteBytes(locked, "earlier save\r\n");
+  ASSERT_TRUE(WriteBytes(locked, "earlier save\r\n")) << locked;
   ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
   // A directory the user may write into, holding a file the user may not write.
   ASSERT_EQ(::mkdir(Path("open").c_str(), 0777), 0);
   ASSERT_EQ(::chmod(Path("open").c_str(), 0777), 0);
   const std::string readOnly = Path("open/out.txt");
-  WriteBytes(readOnly, "read-only save\r\n");
+  ASSERT_TRUE(WriteBytes(readOnly, "read-only save\r\n")) << readOnly;
   ASSERT_EQ(::chmod(readOnly.c_str(), 0644), 0);
 
   for (const std::string& target : {locked, readOnly, Path("locked/new.txt")}) {
@@ -520,7 +457,7 @@ TEST_F(Files, UnprivilegedUserMayNotReplaceTheFile) {
 TEST_F(Files, WriteFailingPartWayKeepsTheOldFile) {
   std::string old;
   for (int i = 0; i < 50; ++i) old += "previous line " + std::to_string(i) + "\r\n";
-  WriteBytes(Path("out.txt"), old);
+  ASSERT_TRUE(WriteBytes(Path("out.txt"), old)) << Path("out.txt");
   std::string bytes;
   for (int i = 0; i < 5000; ++i) bytes += "a rather long first field " + std::to_string(i) + ",MA,x\r\n";
   Load("in.txt", bytes);
@@ -619,7 +556,7 @@ TEST_F(Files, SavesInPlaceWhereTheFileMayBeWrittenButNotReplaced) {
 
 TEST_F(Files, HardLinkedTargetKeepsItsLinks) {
   MakeBusyGrid();
-  WriteBytes(Path("out.txt"), "old text\r\n");
+  ASSERT_TRUE(WriteBytes(Path("out.txt"), "old text\r\n")) << Path("out.txt");
   ASSERT_EQ(::link(Path("out.txt").c_str(), Path("other-name.txt").c_str()), 0);
   const FileIdentity before = IdentityOf(Path("out.txt"));
   core.SaveStringGrid(Path("out.txt"));
@@ -648,7 +585,7 @@ TEST_F(Files, NearlyFullFileSystemSavesInPlaceOrKeepsTheOldFile) {
           ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
         return kChildDropFailed;
       }
-      WriteBytes(target, old);
+      if (!WriteBytes(target, old)) return 97;
       for (int32_t r = 0; r < 10; ++r) core.sgData.SetCells(0, r, std::string(tc.cellBytes, 'n'));
       std::string expected;
       for (int32_t r = 0; r < 10; ++r) expected += std::string(tc.cellBytes, 'n') + ",,\r\n";

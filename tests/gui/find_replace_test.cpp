@@ -16,20 +16,9 @@
 
 namespace {
 
-int beeps = 0;
-void CountBeep() { ++beeps; }
-
 class FindReplaceTest : public GridFixture {
  protected:
-  void SetUp() override {
-    GridFixture::SetUp();
-    beeps = 0;
-    prx448::SetBeeper(&CountBeep);
-  }
-  void TearDown() override {
-    prx448::SetBeeper(nullptr);
-    GridFixture::TearDown();
-  }
+  CountedBeeps beeps;
   FindReplaceDialog* Dialog() const { return window->findChild<FindReplaceDialog*>(); }
   // Ctrl+F or Ctrl+H from wherever the focus is; the dialog is then in front.
   void Open(Qt::Key key) {
@@ -107,7 +96,7 @@ TEST_F(FindReplaceTest, CtrlFEnterF3ShiftF3AndEscape) {
   EXPECT_EQ(Current(), At(1, 5));
   Key(Qt::Key_F3, Qt::ShiftModifier);
   EXPECT_EQ(Current(), At(1, 3));
-  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(beeps.Heard(), 0);
   // Nothing was edited or written.
   EXPECT_EQ(editEvents, 0);
 }
@@ -116,7 +105,7 @@ TEST_F(FindReplaceTest, F3BeforeAnySearchOpensFind) {
   Load(kSixLines);
   Key(Qt::Key_F3);
   EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Dialog()->FindField(); }, 5000));
-  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(beeps.Heard(), 0);
 }
 
 TEST_F(FindReplaceTest, TheReplaceDialogsKeys) {
@@ -173,7 +162,7 @@ TEST_F(FindReplaceTest, ReplaceWhereTheCurrentCellDoesNotMatchOnlyFinds) {
   EXPECT_EQ(Message(), "Replaced 1 cell. No other cell matches.");
   Button("replace");
   EXPECT_EQ(Message(), "No cell matches.");
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps.Heard(), 1);
 }
 
 TEST_F(FindReplaceTest, ReplaceAllIsOneUndoStepAndRechecksExactlyTheChangedCells) {
@@ -232,11 +221,11 @@ TEST_F(FindReplaceTest, NoMatchSaysSoAndBeeps) {
   Type("zzz");
   Key(Qt::Key_Return);
   EXPECT_EQ(Message(), "No cell matches.");
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps.Heard(), 1);
   EXPECT_EQ(Current(), At(2, 1));
   Button("replaceAll");
   EXPECT_EQ(Message(), "No cell matches.");
-  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(beeps.Heard(), 2);
   // A changed text clears the old answer.
   Dialog()->FindField()->setFocus();
   Key(Qt::Key_Backspace);
@@ -366,5 +355,5 @@ TEST_F(FindReplaceTest, AViewOfSomeRowsSearchesOnlyTheRowsItShows) {
   Fill(Dialog()->FindField(), "TX");
   Key(Qt::Key_Return);
   EXPECT_EQ(Message(), "No cell in the selected block matches.");
-  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(beeps.Heard(), 2);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "grid/badcellnavigation.h"
 #include "grid/gridwidget.h"
 #include "window/prx448u1.h"
 #include "window_support.h"
@@ -25,6 +26,24 @@ inline constexpr const char* kSixLines =
     "id3,MA,\r\n"
     "id4,TX,x\r\n"
     "id5,MA,y\r\n";
+
+// The beeps of searches that find nothing (F8, Find, Replace), counted in
+// place of the system beep for as long as the object lives.
+class CountedBeeps {
+ public:
+  CountedBeeps() {
+    heard_ = 0;
+    prx448::SetBeeper(&Count);
+  }
+  ~CountedBeeps() { prx448::SetBeeper(nullptr); }
+  CountedBeeps(const CountedBeeps&) = delete;
+  CountedBeeps& operator=(const CountedBeeps&) = delete;
+  int Heard() const { return heard_; }
+
+ private:
+  static void Count() { ++heard_; }
+  static inline int heard_ = 0;
+};
 
 class GridFixture : public ::testing::Test {
  protected:

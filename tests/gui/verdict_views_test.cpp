@@ -30,18 +30,10 @@ constexpr const char* kThreeBad =
 
 const QString kEmDash = QString::fromUtf8("\xE2\x80\x94");
 
-int beeps = 0;
-void CountBeep() { ++beeps; }
-
 class VerdictViews : public GridFixture {
  protected:
-  void SetUp() override {
-    GridFixture::SetUp();
-    beeps = 0;
-    prx448::SetBeeper(&CountBeep);
-  }
+  CountedBeeps beeps;
   void TearDown() override {
-    prx448::SetBeeper(nullptr);
     QToolTip::hideText();
     GridFixture::TearDown();
   }
@@ -149,7 +141,7 @@ TEST_F(VerdictViews, F8AndShiftF8VisitTheBadCellsWrappingRound) {
     Key(Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(Current(), expected);
   }
-  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(beeps.Heard(), 0);
   EXPECT_FALSE(grid->IsEditing());
 }
 
@@ -180,7 +172,7 @@ TEST_F(VerdictViews, F8WithNoBadCellBeepsAndStays) {
   Browse(2, 1);
   Key(Qt::Key_F8);
   Key(Qt::Key_F8, Qt::ShiftModifier);
-  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(beeps.Heard(), 2);
   EXPECT_EQ(Current(), std::make_pair(2, 1));
 }
 
