@@ -104,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(trim || f != kEndOfLineSentinel || static_cast<size_t>(k) < commas);
         if (trim) FUZZ_CHECK(f.empty() || (!IsTrimByte(f.front()) && !IsTrimByte(f.back())));
       }
+      if (trim) {
+        LineFields cells;
+        FUZZ_CHECK(SplitCells(line, cells) == count);
+        for (int k = 0; k < count; ++k) FUZZ_CHECK(cells[static_cast<size_t>(k)] == CutAtNul(fields[static_cast<size_t>(k)]));
+      }
       const int32_t row = lineIndex % 3;
       CheckRow(core, grid7, line, row, trim, chomped);
       CheckRow(core, grid9, line, row, trim, chomped);

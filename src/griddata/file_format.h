@@ -51,6 +51,10 @@ std::string_view TrimField(std::string_view field);
 using LineFields = std::array<std::string_view, kMaxFieldsPerLine>;
 int SplitFields(std::string_view line, bool trimFields, LineFields& fields);
 
+// The cell texts a loaded line gives: SplitFields with trimming, each field
+// then cut at its first NUL as a stored text is; in one walk over the line.
+int SplitCells(std::string_view line, LineFields& cells);
+
 // Number of fields a line has, counted up to limit. For tests and fuzzing,
 // which hold it against SplitFields.
 int CountFields(std::string_view line, int limit);

@@ -107,8 +107,8 @@ StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, 
   // Every array of the new content is taken here, before the grid changes,
   // so a file too big for memory leaves the grid as it was.
   try {
-    TextArena text;
-    const std::string_view all = text.Adopt(std::move(bytes));
+    FileText text(std::move(bytes));
+    const std::string_view all = text.Bytes();
     const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
     LoadedLineCount(chunks, sFileName);  // refuses more rows than an index holds
     return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer);

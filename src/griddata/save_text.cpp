@@ -16,7 +16,7 @@ GridSaveText::GridSaveText(const StringGrid& grid)
 }
 
 const std::vector<std::string_view>& GridSaveText::RowCells(int32_t row) const {
-  for (int32_t col = 0; col < grid_.ColCount(); ++col) cells_[static_cast<size_t>(col)] = grid_.CellText(col, row);
+  grid_.RowTexts(row, cells_);
   return cells_;
 }
 

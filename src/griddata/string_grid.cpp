@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 #include "griddata/file_format.h"
@@ -21,25 +22,64 @@ void StringGrid::CheckRange(int32_t col, int32_t row) const {
   if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) ThrowOutOfRange(col, row);
 }
 
+uint64_t StringGrid::NewGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+std::string_view StringGrid::LineOf(int32_t row) const {
+  const std::string_view text = file_.Bytes();
+  const auto start = static_cast<size_t>(lines_.Start(row));
+  size_t end;
+  if (row + 1 < lines_.Rows()) {
+    // The next line starts right after this one's break, whose last byte
+    // is a CR, or an LF that a CR may come before.
+    end = static_cast<size_t>(lines_.Start(row + 1)) - 1;
+    if (text[end] == '\n' && end > start && text[end - 1] == '\r') --end;
+  } else {
+    end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  }
+  return text.substr(start, end - start);
+}
+
+bool StringGrid::LineField(int32_t col, int32_t row, std::string_view& field) const {
+  if (row >= lines_.Rows() || col >= lineCols_) return false;
+  struct SplitRow {
+    uint64_t generation = 0;
+    int32_t row = -1;
+    int count = 0;
+    LineFields fields;
+  };
+  // Cells are mostly read row by row, so one split serves a whole row; per
+  // thread, since the load's threads read the grid they replace.
+  thread_local SplitRow split;
+  if (split.generation != generation_ || split.row != row) {
+    split.count = SplitCells(LineOf(row), split.fields);
+    split.generation = generation_;
+    split.row = row;
+  }
+  if (col >= split.count) return false;
+  field = split.fields[static_cast<size_t>(col)];
+  return true;
+}
+
+const std::string* StringGrid::OwnText(int32_t col, int32_t row) const {
+  if (!HasBit(rowHasOwn_, row)) return nullptr;
+  const auto it = ownTexts_.find(CellKey(col, row));
+  return it == ownTexts_.end() ? nullptr : &it->second;
+}
+
 std::string_view StringGrid::TextAt(int32_t col, int32_t row) const {
-  if (IsRowWide(row)) return wideRows_.at(row)[static_cast<size_t>(col)].text;
-  const CellRef& ref = Ref(col, row);
-  if (ref.length == kEdited) return editedTexts_.find(EditedKey(col, row))->second;
-  // An empty text may have no bytes behind its row at all.
-  if (ref.length == kUnwritten || ref.length == 0) return {};
-  return std::string_view(RowBase(row) + ref.start, ref.length);
+  if (const std::string* own = OwnText(col, row)) return *own;
+  std::string_view field;
+  return LineField(col, row, field) ? field : std::string_view();
 }
 
 bool StringGrid::WrittenAt(int32_t col, int32_t row) const {
-  if (IsRowWide(row)) return wideRows_.at(row)[static_cast<size_t>(col)].written;
-  return Ref(col, row).length != kUnwritten;
-}
-
-void StringGrid::ReadRow(int32_t row, std::vector<std::string_view>& texts, std::vector<bool>& written) const {
-  for (int32_t c = 0; c < colCount_; ++c) {
-    texts[static_cast<size_t>(c)] = TextAt(c, row);
-    written[static_cast<size_t>(c)] = WrittenAt(c, row);
-  }
+  if (OwnText(col, row) != nullptr) return true;
+  std::string_view field;
+  return LineField(col, row, field) && !field.empty();
 }
 
 bool StringGrid::IsWritten(int32_t col, int32_t row) const {
@@ -70,29 +110,22 @@ void StringGrid::WriteCell(int32_t col, int32_t row, std::string_view text, bool
   const std::string_view stored = CutAtNul(text);
   // Rewriting the same text changes nothing in store; the editor reload and
   // the repaint still follow, as for any write.
-  if (!wasWritten || TextAt(col, row) != stored) {
-    if (IsRowWide(row)) {
-      WideCell& cell = wideRows_.at(row)[static_cast<size_t>(col)];
-      cell.text.assign(stored);
-      cell.written = true;
-    } else {
-      StoreEditedText(col, row, stored);
-    }
-  }
+  if (!wasWritten || TextAt(col, row) != stored) StoreText(col, row, stored);
   if (view_ == nullptr) return;
   if (reloadEditor && view_->EditorIsOpenOn(col, row)) view_->ReloadEditor();
   view_->RepaintCell(col, row);
 }
 
-void StringGrid::StoreEditedText(int32_t col, int32_t row, std::string_view text) {
-  CellRef& ref = Ref(col, row);
-  if (text.empty()) {
-    // An emptied cell needs no bytes at all.
-    if (ref.length == kEdited) editedTexts_.erase(EditedKey(col, row));
-    ref = CellRef{0, 0};
+void StringGrid::StoreText(int32_t col, int32_t row, std::string_view text) {
+  const uint64_t key = CellKey(col, row);
+  std::string_view field;
+  if (LineField(col, row, field) && !field.empty() && field == text) {
+    // The line's own field again, as after an undo: no text of its own.
+    ownTexts_.erase(key);
     return;
   }
-  std::string& slot = editedTexts_[EditedKey(col, row)];
+  std::string& slot = ownTexts_[key];
+  SetBit(rowHasOwn_, row);
   // The slot keeps its buffer for the next keystroke, unless the text has
   // shrunk so far that most of the buffer would lie idle.
   if (slot.capacity() > 4 * text.size() + 64) {
@@ -100,30 +133,12 @@ void StringGrid::StoreEditedText(int32_t col, int32_t row, std::string_view text
   } else {
     slot.assign(text);
   }
-  ref = CellRef{0, kEdited};
-}
-
-void StringGrid::DropEditedText(int32_t col, int32_t row) {
-  if (Ref(col, row).length == kEdited) editedTexts_.erase(EditedKey(col, row));
 }
 
 void StringGrid::ReportProgress(int64_t row, int64_t rowCount) const {
   if (progress_ == nullptr) return;
   const double passDone = rowCount > 0 ? std::clamp(static_cast<double>(row) / static_cast<double>(rowCount), 0.0, 1.0) : 0.0;
   progress_->StillBusy(row, rowCount, shareFirst_ + shareSize_ * passDone);
-}
-
-void StringGrid::SetRowBase(int32_t row, const char* base) {
-  uint32_t& at = rowAt_[static_cast<size_t>(row)];
-  const bool wasOwn = at == kOwnRow;
-  if (base == nullptr || (fileBase_ != nullptr && base >= fileBase_ && base - fileBase_ <= kMaxFileOffset &&
-                          base < fileBase_ + arena_.AdoptedSize())) {
-    at = base == nullptr ? 0 : static_cast<uint32_t>(base - fileBase_);
-    if (wasOwn) ownRowBase_.erase(row);
-  } else {
-    at = kOwnRow;
-    ownRowBase_[row] = base;
-  }
 }
 
 void StringGrid::RepaintRows(int32_t col, int32_t first, int32_t last) {
@@ -137,34 +152,18 @@ void StringGrid::RepaintRows(int32_t col, int32_t first, int32_t last) {
   view_->RepaintAll();
 }
 
-void StringGrid::StoreRow(int32_t row, const std::vector<std::string_view>& texts, const std::vector<bool>& written,
-                          TextArena& arena) {
-  size_t total = 0;
-  for (std::string_view t : texts) total += t.size();
-  if (total > kMaxRowSpan) {
-    WideRow wide(texts.size());
-    for (size_t c = 0; c < texts.size(); ++c) wide[c] = WideCell{std::string(texts[c]), written[c]};
-    for (int32_t c = 0; c < colCount_; ++c) {
-      DropEditedText(c, row);
-      Ref(c, row) = CellRef{0, kUnwritten};
-    }
-    wideRows_[row] = std::move(wide);
-    if (rowAt_[static_cast<size_t>(row)] == kOwnRow) ownRowBase_.erase(row);
-    rowAt_[static_cast<size_t>(row)] = kWideRow;
-    return;
+void StringGrid::RowTexts(int32_t row, std::span<std::string_view> texts) const {
+  if (row < 0 || row >= rowCount_) ThrowOutOfRange(0, row);
+  int count = 0;
+  LineFields fields;
+  if (row < lines_.Rows()) count = std::min(SplitCells(LineOf(row), fields), lineCols_);
+  for (int32_t c = 0; c < colCount_; ++c) {
+    texts[static_cast<size_t>(c)] = c < count ? fields[static_cast<size_t>(c)] : std::string_view();
   }
-  char* base = arena.Allocate(total);
-  size_t offset = 0;
-  for (size_t c = 0; c < texts.size(); ++c) {
-    if (!texts[c].empty()) std::memcpy(base + offset, texts[c].data(), texts[c].size());
-    DropEditedText(static_cast<int32_t>(c), row);
-    Ref(static_cast<int32_t>(c), row) = written[c] ? CellRef{static_cast<uint16_t>(offset), static_cast<uint16_t>(texts[c].size())}
-                                                   : CellRef{0, kUnwritten};
-    offset += texts[c].size();
+  if (!HasBit(rowHasOwn_, row)) return;
+  for (int32_t c = 0; c < colCount_; ++c) {
+    if (const std::string* own = OwnText(c, row)) texts[static_cast<size_t>(c)] = *own;
   }
-  const bool wasWide = IsRowWide(row);
-  SetRowBase(row, total == 0 ? nullptr : base);
-  if (wasWide) wideRows_.erase(row);
 }
 
 std::vector<std::string> StringGrid::Rows(int32_t row) const {
@@ -176,67 +175,34 @@ std::vector<std::string> StringGrid::Rows(int32_t row) const {
 }
 
 void StringGrid::Resize(int32_t cols, int32_t rows) {
-  const CellRef unwritten{0, kUnwritten};
-  const size_t need = static_cast<size_t>(rows) * static_cast<size_t>(cols);
+  const size_t words = (static_cast<size_t>(rows) + 63) / 64;
   // Whatever may fail for want of memory comes first, while nothing has changed.
-  rowAt_.reserve(static_cast<size_t>(rows));
   colWidths_.reserve(static_cast<size_t>(cols));
-  if (cols == colCount_) {
-    cells_.resize(need, unwritten);
-  } else {
-    if (need > cells_.capacity()) {
-      std::vector<CellRef, HugePageAllocator<CellRef>> bigger;
-      bigger.reserve(need);
-      bigger.assign(cells_.begin(), cells_.end());
-      cells_.swap(bigger);
-    }
-    RelayOutCells(cols, rows);
-    for (auto& [r, wide] : wideRows_) wide.resize(static_cast<size_t>(cols));
-  }
-  rowAt_.resize(static_cast<size_t>(rows), 0);
-  std::erase_if(wideRows_, [rows](const auto& entry) { return entry.first >= rows; });
-  std::erase_if(ownRowBase_, [rows](const auto& entry) { return entry.first >= rows; });
-  std::erase_if(editedTexts_, [cols, rows](const auto& entry) {
+  rowHasOwn_.reserve(words);
+  lines_.Truncate(rows);
+  lineCols_ = std::min(lineCols_, cols);
+  std::erase_if(ownTexts_, [cols, rows](const auto& entry) {
     return static_cast<int64_t>(entry.first >> 32) >= rows || static_cast<int64_t>(entry.first & 0xFFFFFFFFu) >= cols;
   });
+  // Rows that come back later have no own texts.
+  rowHasOwn_.resize(words, 0);
+  if (rows % 64 != 0) rowHasOwn_.back() &= (uint64_t{1} << (rows % 64)) - 1;
   colWidths_.resize(static_cast<size_t>(cols), DefaultColWidth);
   colCount_ = cols;
   rowCount_ = rows;
-}
-
-void StringGrid::RelayOutCells(int32_t cols, int32_t rows) {
-  const CellRef unwritten{0, kUnwritten};
-  const auto oldCols = static_cast<size_t>(colCount_);
-  const auto newCols = static_cast<size_t>(cols);
-  const auto keepCols = std::min(oldCols, newCols);
-  const auto keepRows = static_cast<size_t>(std::min(rows, rowCount_));
-  const size_t need = static_cast<size_t>(rows) * newCols;
-  // Rows move towards the front when they narrow and towards the back when
-  // they widen; walking in that direction never overwrites a row not yet moved.
-  cells_.resize(std::max(cells_.size(), need), unwritten);  // within the capacity
-  CellRef* const cells = cells_.data();
-  if (newCols < oldCols) {
-    for (size_t r = 0; r < keepRows; ++r) std::memmove(cells + r * newCols, cells + r * oldCols, keepCols * sizeof(CellRef));
-  } else {
-    for (size_t r = keepRows; r-- > 0;) {
-      std::memmove(cells + r * newCols, cells + r * oldCols, keepCols * sizeof(CellRef));
-      std::fill(cells + r * newCols + keepCols, cells + (r + 1) * newCols, unwritten);
-    }
-  }
-  std::fill(cells + keepRows * newCols, cells + need, unwritten);
-  cells_.resize(need);
 }
 
 void StringGrid::Clear() {
   sizeRemembered_ = true;
   rememberedCols_ = colCount_;
   rememberedRows_ = rowCount_;
-  wideRows_.clear();
-  ownRowBase_.clear();
-  editedTexts_.clear();
+  ownTexts_.clear();
   Resize(0, 0);
-  arena_.Clear();
-  fileBase_ = nullptr;
+  decltype(rowHasOwn_)().swap(rowHasOwn_);
+  lines_.Clear();
+  file_ = FileText();
+  lineCols_ = 0;
+  generation_ = NewGeneration();
 }
 
 void StringGrid::SetRowCount(int32_t n) {
@@ -278,9 +244,11 @@ void StringGrid::AutoSizeColumns() {
   // matter.
   const WidthMeter meter(measure_, colCount_);
   std::vector<WidthMeter::Part> parts(1, meter.NewPart());
+  std::vector<std::string_view> texts(static_cast<size_t>(colCount_));
   for (int32_t r = 0; r < rowCount_ && measure_ != nullptr; ++r) {
     TickProgress(r);
-    for (int32_t c = 0; c < colCount_; ++c) meter.Add(parts[0], c, TextAt(c, r));
+    RowTexts(r, texts);
+    for (int32_t c = 0; c < colCount_; ++c) meter.Add(parts[0], c, texts[static_cast<size_t>(c)]);
   }
   ApplyColumnWidths(meter.Finish(parts));
 }

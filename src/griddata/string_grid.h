@@ -3,15 +3,13 @@
 // (column, row), with the count rules, the written/unwritten distinction,
 // column widths and the repaint requests a view relies on.
 //
-// Storage is built for files of millions of lines: a row's texts live side by
-// side in a TextArena (for a loaded row, right in the file's own bytes, found
-// by a 4-byte offset) and a cell is a 4-byte reference into its row. A row
-// whose texts do not fit those references is held as separate strings
-// instead. A text written after the load goes to a store of edited texts, one
-// string per cell that is reused by the next write, so that typing into a
-// long row never copies the row and the memory of an edited cell is its
-// text's, however often it is rewritten.
-
+// Storage is built for files of a hundred million lines: the loaded file's
+// bytes are kept as they are, each row knows only where its line starts
+// (LineIndex, about four bytes a row), and a cell's text is found when it is
+// read, by splitting its row's line. A cell that is not its line's field (a
+// text written after the load, a text a load kept from before, an emptied
+// cell that stays written) has a text of its own, one string per cell that
+// the next write reuses, so that typing into a cell never copies its row.
 #include <climits>
 #include <cstdint>
 #include <span>
@@ -20,10 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "griddata/huge_page_allocator.h"
+#include "griddata/file_text.h"
 #include "griddata/interfaces.h"
 #include "griddata/line_chunks.h"
-#include "griddata/text_arena.h"
+#include "griddata/line_index.h"
 
 namespace griddata {
 
@@ -84,6 +82,10 @@ class StringGrid {
   void RepaintRows(int32_t col, int32_t first, int32_t last);
 
   std::vector<std::string> Rows(int32_t row) const;
+  // For passes over many rows: the texts of one row's cells in column order,
+  // as CellText gives them, into `texts` (ColCount() of them) with one split
+  // of its line; valid until the next change of the grid.
+  void RowTexts(int32_t row, std::span<std::string_view> texts) const;
 
   // Fails with the out-of-range error (as row 0) outside the columns.
   int32_t ColWidths(int32_t col) const;
@@ -110,69 +112,44 @@ class StringGrid {
   // FillFromLines. `chunks` cut the text that `text` holds, and are at least
   // one line. Fails with the out-of-range error, Col = cols and Row = the
   // first line with more fields, and the grid untouched.
-  PreparedFill PrepareFill(TextArena&& text, const std::vector<LineChunk>& chunks, int32_t cols, int threads,
+  PreparedFill PrepareFill(FileText&& text, const std::vector<LineChunk>& chunks, int32_t cols, int threads,
                            FillObserver* observer) const;
   // Makes a prepared fill the grid's content, with the repaints that the
   // count changes and the fill ask for. The view's RepaintAll is told the
   // final counts.
   void InstallFill(PreparedFill&& fill);
+  // For tests: the line starts kept in fewer low bits, so that small texts
+  // cross the boundaries that files of gigabytes cross.
+  void SetLineOffsetBitsForTests(int bits) { lineOffsetBits_ = bits; }
 
 
  private:
-  struct CellRef {
-    uint16_t start;  // offset from the row's base
-    uint16_t length;
-  };
-  static constexpr uint16_t kUnwritten = 0xFFFF;  // in CellRef::length
-  static constexpr uint16_t kEdited = 0xFFFE;     // in CellRef::length: the text is in editedTexts_
-  static constexpr size_t kMaxRowSpan = 0xFFFD;
-  struct WideCell {
-    std::string text;
-    bool written = false;
-  };
-  using WideRow = std::vector<WideCell>;
-
   void CheckRange(int32_t col, int32_t row) const;
   void WriteCell(int32_t col, int32_t row, std::string_view text, bool reloadEditor);
   std::string_view TextAt(int32_t col, int32_t row) const;
   bool WrittenAt(int32_t col, int32_t row) const;
-  // The row's texts and written flags, one per column.
-  void ReadRow(int32_t row, std::vector<std::string_view>& texts, std::vector<bool>& written) const;
-  bool IsRowWide(int32_t row) const { return rowAt_[static_cast<size_t>(row)] == kWideRow; }
-  // Where a row's texts start. A loaded row's start is kept as a 32-bit
-  // offset into the file's bytes; other rows are tagged.
-  static constexpr uint32_t kWideRow = 0xFFFFFFFF;  // texts in wideRows_
-  static constexpr uint32_t kOwnRow = 0xFFFFFFFE;   // texts at ownRowBase_[row]
-  static constexpr uint32_t kMaxFileOffset = 0xFFFFFFFD;
-  const char* RowBase(int32_t row) const {
-    const uint32_t at = rowAt_[static_cast<size_t>(row)];
-    return at == kOwnRow ? ownRowBase_.at(row) : fileBase_ + at;
+  // The row's line, without its line break; the row must have one.
+  std::string_view LineOf(int32_t row) const;
+  // The field of the row's line that is the cell's text, if the line
+  // reaches the cell. The fields of the row read last are kept, per thread.
+  bool LineField(int32_t col, int32_t row, std::string_view& field) const;
+  const std::string* OwnText(int32_t col, int32_t row) const;
+  // Gives the cell `text` as a written cell: as its own text, unless its
+  // line's field already says exactly that.
+  void StoreText(int32_t col, int32_t row, std::string_view text);
+  static bool HasBit(const std::vector<uint64_t>& bits, int32_t row) {
+    return (bits[static_cast<size_t>(row) / 64] >> (static_cast<size_t>(row) % 64)) & 1;
   }
-  // Any base; a null base is for a row without text bytes.
-  void SetRowBase(int32_t row, const char* base);
-  CellRef& Ref(int32_t col, int32_t row) {
-    return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) + static_cast<size_t>(col)];
+  static void SetBit(std::vector<uint64_t>& bits, int32_t row) {
+    bits[static_cast<size_t>(row) / 64] |= uint64_t{1} << (static_cast<size_t>(row) % 64);
   }
-  const CellRef& Ref(int32_t col, int32_t row) const {
-    return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) + static_cast<size_t>(col)];
-  }
-  // A text written after the load: into the cell's slot of editedTexts_, or
-  // no bytes at all for an empty one.
-  void StoreEditedText(int32_t col, int32_t row, std::string_view text);
-  // Frees the cell's slot, if it has one, before its reference is replaced.
-  void DropEditedText(int32_t col, int32_t row);
-  // Lays the row out again with `texts` (one per column, nullptr-free views)
-  // and written flags, copying the bytes into `arena`.
-  void StoreRow(int32_t row, const std::vector<std::string_view>& texts, const std::vector<bool>& written,
-                TextArena& arena);
-  void Clear();
-  void Resize(int32_t cols, int32_t rows);
-  // Moves every kept row to its place at the new column count, inside the
-  // capacity cells_ already has; new cells are unwritten.
-  void RelayOutCells(int32_t cols, int32_t rows);
-  static uint64_t EditedKey(int32_t col, int32_t row) {
+  static uint64_t CellKey(int32_t col, int32_t row) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
   }
+  void Clear();
+  void Resize(int32_t cols, int32_t rows);
+  // A value no other grid has had, for the per-thread fields of a row.
+  static uint64_t NewGeneration();
 
   IGridView* view_ = nullptr;
   ITextMeasure* measure_ = nullptr;
@@ -184,32 +161,29 @@ class StringGrid {
   bool sizeRemembered_ = false;
   int32_t rememberedCols_ = 0;
   int32_t rememberedRows_ = 0;
-  std::vector<uint32_t, HugePageAllocator<uint32_t>> rowAt_;
-  std::unordered_map<int32_t, const char*> ownRowBase_;
-  const char* fileBase_ = nullptr;  // the loaded file's bytes, in arena_
-  std::vector<CellRef, HugePageAllocator<CellRef>> cells_;
-  std::unordered_map<int32_t, WideRow> wideRows_;
-  std::unordered_map<uint64_t, std::string> editedTexts_;
+  FileText file_;
+  LineIndex lines_;
+  // Cells of columns at or past it read nothing of their lines: the columns
+  // a shrink of the column count has dropped come back unwritten.
+  int32_t lineCols_ = 0;
+  // Changes whenever a row's line may change.
+  uint64_t generation_ = NewGeneration();
+  int lineOffsetBits_ = 32;
+  std::unordered_map<uint64_t, std::string> ownTexts_;
+  std::vector<uint64_t> rowHasOwn_;  // one bit a row: some cell of it has an own text
   std::vector<int32_t> colWidths_;
-  TextArena arena_;
+
 };
 
 struct StringGrid::PreparedFill {
-  // A row that is not the plain fields of its line (a line too long for the
-  // cell references, or a row keeping texts the line does not reach): its
-  // texts, stored by InstallFill.
-  struct OwnRow {
-    int32_t row;
-    std::vector<std::string> texts;
-    std::vector<bool> written;
-  };
   int32_t cols = 0;
   int32_t rows = 0;
-  TextArena text;
-  const char* fileBase = nullptr;
-  std::vector<uint32_t, HugePageAllocator<uint32_t>> rowAt;
-  std::vector<CellRef, HugePageAllocator<CellRef>> cells;
-  std::vector<OwnRow> ownRows;
+  FileText text;
+  LineIndex lines;
+  // Cells that are not their line's field: texts kept from the rows before
+  // the load, and written cells the load leaves empty.
+  std::unordered_map<uint64_t, std::string> ownTexts;
+  std::vector<uint64_t> rowHasOwn;
 };
 
 }  // namespace griddata

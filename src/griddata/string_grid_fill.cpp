@@ -25,25 +25,27 @@ void LowerTo(std::atomic<int64_t>& value, int64_t candidate) {
 
 }  // namespace
 
-StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::vector<LineChunk>& chunks, int32_t cols,
+StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vector<LineChunk>& chunks, int32_t cols,
                                                  int threads, FillObserver* observer) const {
   PreparedFill fill;
   fill.cols = cols;
   fill.rows = chunks.empty() ? 0 : static_cast<int32_t>(chunks.back().firstLine + chunks.back().lines);
   fill.text = std::move(text);
-  fill.fileBase = chunks.empty() ? nullptr : chunks.front().bytes.data();
+  fill.lines = LineIndex(lineOffsetBits_);
+  const std::string_view bytes = fill.text.Bytes();
   const auto rows = static_cast<size_t>(fill.rows);
-  // Every element is written by the thread that fills its row.
-  fill.rowAt.resize(rows);
-  fill.cells.resize(rows * static_cast<size_t>(cols));
+  fill.lines.Prepare(fill.rows);
+  fill.rowHasOwn.assign((rows + 63) / 64, 0);
   if (observer != nullptr) observer->RowCountKnown(fill.rows);
 
   std::atomic<int64_t> firstBadLine{std::numeric_limits<int64_t>::max()};
   std::atomic<int64_t> rowsDone{0};
-  std::vector<std::vector<PreparedFill::OwnRow>> ownRows(static_cast<size_t>(std::max(threads, 1)));
+  // Per thread: the cells the rows keep as texts of their own.
+  std::vector<std::vector<std::pair<uint64_t, std::string>>> ownTexts(static_cast<size_t>(std::max(threads, 1)));
 
   RunJobs(threads, chunks.size(), [&](int worker, size_t job) {
     const LineChunk& chunk = chunks[job];
+    auto& own = ownTexts[static_cast<size_t>(worker)];
     LineCursor cursor(chunk.bytes);
     LineFields fields;
     std::vector<std::string_view> texts(static_cast<size_t>(cols));
@@ -52,45 +54,28 @@ StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::ve
     int32_t sinceReport = 0;
     for (; cursor.Next(line); ++row) {
       if (row > firstBadLine.load(std::memory_order_relaxed)) break;  // an earlier line has failed
-      const int count = SplitFields(line, true, fields);
+      const int count = SplitCells(line, fields);
       if (count > cols) {
         LowerTo(firstBadLine, row);
         break;
       }
-      // What the row held before the load, where the resize keeps it.
+      fill.lines.SetStart(row, static_cast<uint64_t>(line.data() - bytes.data()));
+      // What the row held before the load, where the resize keeps it: a
+      // written cell stays written, and a cell the line does not reach keeps
+      // its text.
       const bool keptRow = row < rowCount_;
       auto wasWritten = [&](int32_t c) { return keptRow && c < colCount_ && WrittenAt(c, row); };
-      bool keepsText = false;
-      for (int32_t c = count; c < cols && !keepsText; ++c) keepsText = keptRow && c < colCount_ && !TextAt(c, row).empty();
-
-      CellRef* refs = &fill.cells[static_cast<size_t>(row) * static_cast<size_t>(cols)];
-      const auto offset = static_cast<size_t>(line.data() - fill.fileBase);
-      if (!keepsText && line.size() <= kMaxRowSpan && offset <= kMaxFileOffset) {
-        // The usual case: the row's texts are the line's own bytes.
-        for (int32_t c = 0; c < cols; ++c) {
-          const auto i = static_cast<size_t>(c);
-          const bool was = wasWritten(c);
-          if (c < count && (was || !fields[i].empty())) {
-            texts[i] = CutAtNul(fields[i]);
-            refs[i] = CellRef{static_cast<uint16_t>(texts[i].data() - line.data()), static_cast<uint16_t>(texts[i].size())};
-          } else {
-            texts[i] = {};
-            refs[i] = was ? CellRef{0, 0} : CellRef{0, kUnwritten};
-          }
+      for (int32_t c = 0; c < cols; ++c) {
+        const auto i = static_cast<size_t>(c);
+        if (c < count) {
+          texts[i] = fields[i];
+          if (texts[i].empty() && wasWritten(c)) own.emplace_back(CellKey(c, row), std::string());
+        } else if (wasWritten(c)) {
+          texts[i] = TextAt(c, row);
+          own.emplace_back(CellKey(c, row), std::string(texts[i]));
+        } else {
+          texts[i] = {};
         }
-        fill.rowAt[static_cast<size_t>(row)] = static_cast<uint32_t>(offset);
-      } else {
-        PreparedFill::OwnRow own{row, std::vector<std::string>(static_cast<size_t>(cols)),
-                                 std::vector<bool>(static_cast<size_t>(cols))};
-        for (int32_t c = 0; c < cols; ++c) {
-          const auto i = static_cast<size_t>(c);
-          texts[i] = c < count ? CutAtNul(fields[i]) : keptRow && c < colCount_ ? TextAt(c, row) : std::string_view();
-          own.texts[i].assign(texts[i]);
-          own.written[i] = wasWritten(c) || (c < count && !fields[i].empty());
-          refs[i] = CellRef{0, kUnwritten};
-        }
-        fill.rowAt[static_cast<size_t>(row)] = 0;
-        ownRows[static_cast<size_t>(worker)].push_back(std::move(own));
       }
       if (observer != nullptr) observer->RowFilled(worker, row, texts);
 
@@ -106,7 +91,13 @@ StringGrid::PreparedFill StringGrid::PrepareFill(TextArena&& text, const std::ve
     if (worker == 0) ReportProgress(done, fill.rows);
   });
   if (firstBadLine != std::numeric_limits<int64_t>::max()) ThrowOutOfRange(cols, static_cast<int32_t>(firstBadLine));
-  for (auto& own : ownRows) std::move(own.begin(), own.end(), std::back_inserter(fill.ownRows));
+  fill.lines.Finish(bytes);
+  for (auto& texts : ownTexts) {
+    for (auto& [key, ownText] : texts) {
+      fill.ownTexts.emplace(key, std::move(ownText));
+      SetBit(fill.rowHasOwn, static_cast<int32_t>(key >> 32));
+    }
+  }
   return fill;
 }
 
@@ -129,20 +120,14 @@ void StringGrid::InstallFill(PreparedFill&& fill) {
   colWidths_.resize(static_cast<size_t>(fill.cols), DefaultColWidth);
   if (colsChange) sizeRemembered_ = false;
 
-  cells_ = std::move(fill.cells);
-  rowAt_ = std::move(fill.rowAt);
-  wideRows_.clear();
-  ownRowBase_.clear();
-  editedTexts_.clear();
-  arena_ = std::move(fill.text);
-  fileBase_ = fill.fileBase;
+  file_ = std::move(fill.text);
+  lines_ = std::move(fill.lines);
+  ownTexts_ = std::move(fill.ownTexts);
+  rowHasOwn_ = std::move(fill.rowHasOwn);
+  lineCols_ = fill.cols;
   colCount_ = fill.cols;
   rowCount_ = fill.rows;
-  std::vector<std::string_view> texts;
-  for (const PreparedFill::OwnRow& own : fill.ownRows) {
-    texts.assign(own.texts.begin(), own.texts.end());
-    StoreRow(own.row, texts, own.written, arena_);
-  }
+  generation_ = NewGeneration();
   if (view_ == nullptr) return;
   if (rowsChange) view_->RepaintAll();
   if (colsChange) view_->RepaintAll();

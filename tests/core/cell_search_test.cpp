@@ -14,7 +14,7 @@
 #include "griddata/line_chunks.h"
 #include "griddata/row_map.h"
 #include "griddata/string_grid.h"
-#include "griddata/text_arena.h"
+#include "griddata/file_text.h"
 
 using namespace griddata;
 
@@ -26,8 +26,8 @@ FindOptions CaseEntire() { return {true, true}; }
 
 // Fills a grid as a load does, the cells pointing into the file's bytes.
 void LoadLines(StringGrid& grid, const std::string& bytes, size_t lines, int32_t cols) {
-  TextArena text;
-  const std::string_view all = text.Adopt(ByteBuffer(bytes.begin(), bytes.end()));
+  FileText text(ByteBuffer(bytes.begin(), bytes.end()));
+  const std::string_view all = text.Bytes();
   grid.InstallFill(grid.PrepareFill(std::move(text), CutAtLineStarts(all, lines, 1), cols, 1, nullptr));
 }
 

@@ -148,6 +148,14 @@ TEST(BoChomp, SplitFieldsAndCountFieldsAgreeWithIt) {
       }
       ASSERT_EQ(got, expected) << ::testing::PrintToString(line) << " trim=" << trim;
     }
+    // The cells a loaded line gives: the trimmed fields, each cut at its NUL.
+    LineFields cells;
+    const int cellCount = SplitCells(line, cells);
+    const std::vector<std::string> trimmed = ChompFields(line, true, kMaxFieldsPerLine);
+    ASSERT_EQ(cellCount, static_cast<int>(trimmed.size())) << ::testing::PrintToString(line);
+    for (int k = 0; k < cellCount; ++k) {
+      ASSERT_EQ(cells[static_cast<size_t>(k)], CutAtNul(trimmed[static_cast<size_t>(k)])) << ::testing::PrintToString(line);
+    }
     for (int limit : {1, 3, 8, 100}) {
       ASSERT_EQ(CountFields(line, limit), static_cast<int>(ChompFields(line, false, limit).size()))
           << ::testing::PrintToString(line) << " limit=" << limit;

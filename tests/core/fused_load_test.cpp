@@ -124,11 +124,19 @@ TEST_F(FusedLoad, SameGridWidthsColoursAndRepaintsOnAnyNumberOfThreads) {
   ASSERT_GT(file.size(), size_t{1} << 20) << "too small to be cut for several threads";
   for (Before before : {Before::kFreshWindow, Before::kEditedLongerGrid, Before::kShortGrid, Before::kClearedGrid}) {
     SCOPED_TRACE(static_cast<int>(before));
-    Window reference, one, two, three;
+    Window reference, one, two, three, wrapping, whole;
     one.core.SetLoadThreads(1);
     two.core.SetLoadThreads(2);
     three.core.SetLoadThreads(3);
-    for (Window* w : {&reference, &one, &two, &three}) {
+    // Line starts kept in 18 and 12 low bits: the boundaries a file of more
+    // than 4 GiB crosses, reached here every 256 KiB (the low bits wrap
+    // inside a block of rows) and every 4 KiB (a block spans more than the
+    // low bits reach and keeps its starts whole).
+    wrapping.core.SetLoadThreads(2);
+    wrapping.core.sgData.SetLineOffsetBitsForTests(18);
+    whole.core.SetLoadThreads(3);
+    whole.core.sgData.SetLineOffsetBitsForTests(12);
+    for (Window* w : {&reference, &one, &two, &three, &wrapping, &whole}) {
       switch (before) {
         case Before::kFreshWindow:
           break;
@@ -152,7 +160,7 @@ TEST_F(FusedLoad, SameGridWidthsColoursAndRepaintsOnAnyNumberOfThreads) {
     }
     Write(file);
     const std::vector<ViewEvent> fusedEvents = SeparatePassesAndFusedRepaints(reference, path_);
-    for (Window* w : {&one, &two, &three}) {
+    for (Window* w : {&one, &two, &three, &wrapping, &whole}) {
       SCOPED_TRACE(w->core.LoadThreads());
       w->core.LoadSizeAndCheck(path_);
       ASSERT_EQ(Snapshot(w->core), Snapshot(reference.core));

@@ -272,9 +272,9 @@ TEST_F(Files, FileTooBigForMemoryLeavesTheGridAsItWas) {
 #endif
   MakeBusyGrid();
   const GridSnapshot before = Snapshot(core);
-  std::string shortLines;
-  for (int i = 0; i < 4'000'000; ++i) shortLines += "a\n";
-  WriteBytes(Path("lines.txt"), shortLines);  // 8 MB of bytes, 112 MB of cells
+  // Empty lines: 40 MB of bytes, which fit in the 64 MB left, and 160 MB of
+  // line starts, which do not.
+  WriteBytes(Path("lines.txt"), std::string(40'000'000, '\n'));
   {
     std::ofstream sparse(Path("huge.txt"), std::ios::binary);
   }
@@ -305,7 +305,7 @@ TEST_F(Files, FileTooBigForMemoryLeavesTheGridAsItWas) {
         if (::setrlimit(RLIMIT_AS, &limit) != 0) return kChildDropFailed;
         if (name == "lines.txt") {
           core.LoadFileToStringGrid(Path(name));
-          if (core.sgData.RowCount() != 4'000'000 || core.sgData.Cells(0, 3'999'999) != "a") return 4;
+          if (core.sgData.RowCount() != 40'000'000 || core.sgData.IsWritten(0, 39'999'999)) return 4;
         }
         return 0;
       });

@@ -216,6 +216,9 @@ TEST(StringGridStore, WritesCountsAndLoadsAgreeWithAPlainTable) {
   for (int iteration = 0; iteration < 40; ++iteration) {
     SCOPED_TRACE(iteration);
     StringGrid grid(3, 10);
+    // Every other grid keeps its line starts in 6 low bits, so that its
+    // loads cross the boundaries of a file of gigabytes.
+    if (iteration % 2) grid.SetLineOffsetBitsForTests(6);
     Table model(10, std::vector<std::optional<std::string>>(3));
     auto write = [&](int32_t c, int32_t r, const std::string& text) {
       grid.SetCells(c, r, text);
@@ -227,8 +230,11 @@ TEST(StringGridStore, WritesCountsAndLoadsAgreeWithAPlainTable) {
       const auto rows = static_cast<int32_t>(model.size());
       const auto cols = static_cast<int32_t>(model[0].size());
       if (what < 14) {
-        write(static_cast<int32_t>(rng() % static_cast<uint32_t>(cols)), static_cast<int32_t>(rng() % static_cast<uint32_t>(rows)),
-              texts[rng() % texts.size()]);
+        const auto c = static_cast<int32_t>(rng() % static_cast<uint32_t>(cols));
+        const auto r = static_cast<int32_t>(rng() % static_cast<uint32_t>(rows));
+        // Now and then a loaded line's own field again, as an undo writes it.
+        const std::string again = (rng() % 2 ? "x" : "") + std::to_string(r);
+        write(c, r, what == 13 ? again : texts[rng() % texts.size()]);
       } else if (what < 16) {
         const auto n = static_cast<int32_t>(1 + rng() % 12);
         grid.SetRowCount(n);
@@ -259,16 +265,19 @@ TEST(StringGridStore, WritesCountsAndLoadsAgreeWithAPlainTable) {
           }
         }
         // The load's fill, cut in pieces for two threads.
-        griddata::TextArena text;
-        const std::string_view all = text.Adopt(griddata::ByteBuffer(bytes.begin(), bytes.end()));
+        griddata::FileText text(griddata::ByteBuffer(bytes.begin(), bytes.end()));
+        const std::string_view all = text.Bytes();
         const std::vector<griddata::LineChunk> chunks = griddata::CutAtLineStarts(all, 3, 2);
         grid.InstallFill(grid.PrepareFill(std::move(text), chunks, cols, 2, nullptr));
       }
       ASSERT_EQ(grid.RowCount(), static_cast<int32_t>(model.size()));
       ASSERT_EQ(grid.ColCount(), static_cast<int32_t>(model[0].size()));
+      std::vector<std::string_view> rowTexts(model[0].size());
       for (size_t r = 0; r < model.size(); ++r) {
+        grid.RowTexts(static_cast<int32_t>(r), rowTexts);
         for (size_t c = 0; c < model[r].size(); ++c) {
           const auto& cell = model[r][c];
+          ASSERT_EQ(rowTexts[c], cell.value_or("")) << "row texts " << c << "," << r;
           ASSERT_EQ(grid.CellText(static_cast<int32_t>(c), static_cast<int32_t>(r)), cell.value_or("")) << c << "," << r;
           ASSERT_EQ(grid.IsWritten(static_cast<int32_t>(c), static_cast<int32_t>(r)), cell.has_value()) << c << "," << r;
         }
