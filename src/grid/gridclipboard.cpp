@@ -1,16 +1,16 @@
-// The grid's clipboard keys: Ctrl+C, Ctrl+X and Ctrl+V on the selected block.
-// The block and a paste run over view rows: where the view shows only some
-// rows, a copy takes the rows shown and a paste fills them downwards.
+#include "grid/gridclipboard.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "grid/gridwidget.h"
 #include "grid/gridconversions.h"
+#include "grid/gridwidget.h"
+#include "griddata/file_format.h"
 
 using gridconv::ClampToInt;
 using gridconv::FromUtf8;
@@ -41,14 +41,38 @@ class ChangedRuns {
 
 }  // namespace
 
-void GridWidget::CopySelection() {
-  const QRect block = ViewSelection();
+GridClipboard::GridClipboard(GridWidget* widget) : QObject(widget), widget_(widget) {
+  connect(widget, &GridWidget::copyRequested, this, &GridClipboard::Copy);
+  connect(widget, &GridWidget::cutRequested, this, &GridClipboard::Cut);
+  connect(widget, &GridWidget::pasteRequested, this, &GridClipboard::Paste);
+}
+
+QList<QRect> GridClipboard::GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const {
+  const griddata::RowMap& rows = widget_->RowMapping();
+  if (rows.IsIdentity()) return {QRect(QPoint(left, firstViewRow), QPoint(right, lastViewRow))};
+  QList<QRect> blocks;
+  for (int v = firstViewRow; v <= lastViewRow; ++v) {
+    const int row = rows.ToGridRow(v);
+    if (!blocks.isEmpty() && blocks.back().bottom() + 1 == row) {
+      blocks.back().setBottom(row);
+    } else {
+      blocks.append(QRect(QPoint(left, row), QPoint(right, row)));
+    }
+  }
+  return blocks;
+}
+
+void GridClipboard::Copy() {
+  const griddata::StringGrid* grid = widget_->Grid();
+  if (grid == nullptr) return;
+  const griddata::RowMap& rows = widget_->RowMapping();
+  const QRect block = widget_->ViewSelection();
   std::string text;
   for (int viewRow = block.top(); viewRow <= block.bottom(); ++viewRow) {
-    const int row = GridRowOf(viewRow);
+    const int row = rows.ToGridRow(viewRow);
     for (int col = block.left(); col <= block.right(); ++col) {
       if (col > block.left()) text += '\t';
-      text += grid_->CellText(col, row);
+      text += grid->CellText(col, row);
     }
     text += "\r\n";
   }
@@ -58,65 +82,65 @@ void GridWidget::CopySelection() {
   QGuiApplication::clipboard()->setMimeData(mime);
 }
 
-void GridWidget::CutSelection() {
-  CopySelection();
-  const QRect block = ViewSelection();
-  emit cellsAboutToChangeByClipboard(GridBlocks(block.left(), block.right(), block.top(), block.bottom()));
+void GridClipboard::Cut() {
+  griddata::StringGrid* grid = widget_->Grid();
+  if (grid == nullptr) return;
+  Copy();
+  const griddata::RowMap& rows = widget_->RowMapping();
+  const QRect block = widget_->ViewSelection();
+  emit cellsAboutToChange(GridBlocks(block.left(), block.right(), block.top(), block.bottom()));
   ChangedRuns changed;
   for (int viewRow = block.top(); viewRow <= block.bottom(); ++viewRow) {
-    const int row = GridRowOf(viewRow);
+    const int row = rows.ToGridRow(viewRow);
     for (int col = block.left(); col <= block.right(); ++col) {
-      if (!grid_->CellText(col, row).empty()) {
-        emit cellAboutToChangeByClipboard(col, row);
+      if (!grid->CellText(col, row).empty()) {
+        emit cellAboutToChange(col, row);
         changed.Add(col, row);
       }
-      grid_->SetCells(col, row, {});
+      grid->SetCells(col, row, {});
     }
   }
   // Every changed cell is written, so it has asked for its own repaint.
-  if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
+  if (!changed.Runs().isEmpty()) emit cellsChanged(changed.Runs());
 }
 
-void GridWidget::PasteClipboard() {
+void GridClipboard::Paste() {
+  griddata::StringGrid* grid = widget_->Grid();
+  if (grid == nullptr) return;
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   const QByteArray bytes = mime != nullptr && mime->hasFormat(kCellBytesFormat)
                                ? mime->data(kCellBytesFormat)
                                : QGuiApplication::clipboard()->text().toUtf8();
   const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
-  const QRect block = ViewSelection();
+  const griddata::RowMap& rows = widget_->RowMapping();
+  const QRect block = widget_->ViewSelection();
+  // Each CR and each LF counted as a break: the paste reaches no further.
   const auto lines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
-  const int lastViewRow = ClampToInt(std::min<int64_t>(block.top() + lines, ViewRowCount() - 1));
-  emit cellsAboutToChangeByClipboard(GridBlocks(block.left(), grid_->ColCount() - 1, block.top(), lastViewRow));
+  const int lastViewRow = ClampToInt(std::min<int64_t>(block.top() + lines, widget_->ViewRowCount() - 1));
+  emit cellsAboutToChange(GridBlocks(block.left(), grid->ColCount() - 1, block.top(), lastViewRow));
   ChangedRuns changed;
-  int viewRow = block.top();
-  size_t pos = 0;
-  while (pos < text.size() && viewRow < ViewRowCount()) {
-    const int row = GridRowOf(viewRow);
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end;
-    if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
-
+  griddata::LineCursor cursor(text);
+  std::string_view line;
+  for (int viewRow = block.top(); viewRow < widget_->ViewRowCount() && cursor.Next(line); ++viewRow) {
+    const int row = rows.ToGridRow(viewRow);
     int col = block.left();
     size_t start = 0;
-    while (col < grid_->ColCount()) {
+    while (col < grid->ColCount()) {
       size_t tab = line.find('\t', start);
       const bool last = tab == std::string_view::npos;
       if (last) tab = line.size();
       const std::string_view piece = line.substr(start, tab - start);
       // As the cell will keep it.
-      if (griddata::CutAtNul(piece) != grid_->CellText(col, row)) {
-        emit cellAboutToChangeByClipboard(col, row);
+      if (griddata::CutAtNul(piece) != grid->CellText(col, row)) {
+        emit cellAboutToChange(col, row);
         changed.Add(col, row);
       }
-      grid_->SetCells(col, row, piece);
+      grid->SetCells(col, row, piece);
       ++col;
       if (last) break;
       start = tab + 1;
     }
-    ++viewRow;
   }
   // Every changed cell is written, so it has asked for its own repaint.
-  if (!changed.Runs().isEmpty()) emit cellsChangedByClipboard(changed.Runs());
+  if (!changed.Runs().isEmpty()) emit cellsChanged(changed.Runs());
 }

@@ -55,17 +55,3 @@ void GridWidget::RevealRows(std::vector<int32_t> gridRows) {
   viewport()->update();
   emit rowMappingChanged();
 }
-
-QList<QRect> GridWidget::GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const {
-  if (rows_.IsIdentity()) return {QRect(QPoint(left, firstViewRow), QPoint(right, lastViewRow))};
-  QList<QRect> blocks;
-  for (int v = firstViewRow; v <= lastViewRow; ++v) {
-    const int row = GridRowOf(v);
-    if (!blocks.isEmpty() && blocks.back().bottom() + 1 == row) {
-      blocks.back().setBottom(row);
-    } else {
-      blocks.append(QRect(QPoint(left, row), QPoint(right, row)));
-    }
-  }
-  return blocks;
-}

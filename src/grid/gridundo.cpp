@@ -1,14 +1,15 @@
 #include "grid/gridundo.h"
 
 #include "window/errorreport.h"
+#include "grid/gridclipboard.h"
 #include "grid/gridwidget.h"
 
-GridUndo::GridUndo(GridWidget* widget) : QObject(widget), widget_(widget) {
+GridUndo::GridUndo(GridWidget* widget, GridClipboard* clipboard) : QObject(widget), widget_(widget) {
   connect(widget, &GridWidget::editOpened, this, &GridUndo::EditOpened);
   connect(widget, &GridWidget::editClosed, this, &GridUndo::EditClosed);
-  connect(widget, &GridWidget::cellsAboutToChangeByClipboard, this, &GridUndo::ClipboardAboutToWrite);
-  connect(widget, &GridWidget::cellAboutToChangeByClipboard, this, &GridUndo::ClipboardAboutToChange);
-  connect(widget, &GridWidget::cellsChangedByClipboard, this, &GridUndo::ClipboardWrote);
+  connect(clipboard, &GridClipboard::cellsAboutToChange, this, &GridUndo::ClipboardAboutToWrite);
+  connect(clipboard, &GridClipboard::cellAboutToChange, this, &GridUndo::ClipboardAboutToChange);
+  connect(clipboard, &GridClipboard::cellsChanged, this, &GridUndo::ClipboardWrote);
   connect(widget, &GridWidget::undoRequested, this, &GridUndo::Undo);
   connect(widget, &GridWidget::redoRequested, this, &GridUndo::Redo);
 }

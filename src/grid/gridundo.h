@@ -15,14 +15,16 @@
 
 #include "griddata/edit_history.h"
 
+class GridClipboard;
 class GridWidget;
 
 class GridUndo : public QObject {
   Q_OBJECT
 
  public:
-  // Follows the widget's edits and clipboard changes; a child of the widget.
-  explicit GridUndo(GridWidget* widget);
+  // Follows the widget's edits and the clipboard's cuts and pastes; a child
+  // of the widget.
+  GridUndo(GridWidget* widget, GridClipboard* clipboard);
 
   // Forgets every step, as a load must.
   void Clear() { history_.Clear(); }

@@ -493,15 +493,15 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->matches(QKeySequence::Copy)) {
-    CopySelection();
+    emit copyRequested();
     return;
   }
   if (event->matches(QKeySequence::Cut)) {
-    CutSelection();
+    emit cutRequested();
     return;
   }
   if (event->matches(QKeySequence::Paste)) {
-    PasteClipboard();
+    emit pasteRequested();
     return;
   }
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;

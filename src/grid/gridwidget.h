@@ -18,7 +18,6 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
-#include <QList>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -113,7 +112,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   const griddata::RowMap& RowMapping() const { return rows_; }
   bool ShowsAllRows() const { return rows_.IsIdentity(); }
 
-  // The same in view rows, for what lays the view out (accessibility).
+  // The same in view rows, for what lays the view out (accessibility) and
+  // what works over the rows shown (the clipboard).
   int ViewRowCount() const { return grid_ != nullptr ? rows_.ViewRowCount() : 0; }
   int CurrentViewRow() const { return curRow_; }
   QRect ViewSelection() const;
@@ -143,19 +143,11 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
  signals:
   void drawCell(int aCol, int aRow, const QRect& aRect, int aState);
   void setEditText(int aCol, int aRow, const QString& value);
-  // After Ctrl+X or Ctrl+V: the cells whose text it changed, as runs of
-  // neighbouring cells of a row. Not sent when it changed no text.
-  void cellsChangedByClipboard(const QList<QRect>& blocks);
   // The current cell has moved.
   void currentCellChanged(int col, int row);
-  // Before Ctrl+X or Ctrl+V writes: blocks holding every cell it may write
-  // (one block, unless the view shows only some rows).
-  void cellsAboutToChangeByClipboard(const QList<QRect>& blocks);
   // The rows the view shows have changed: every row, a chosen set, or rows
   // added to it.
   void rowMappingChanged();
-  // Then, before each cell whose text it changes is written, that cell.
-  void cellAboutToChangeByClipboard(int col, int row);
   // An edit has opened on the current cell, before any change of its text;
   // it has closed, after the last one.
   void editOpened();
@@ -163,6 +155,10 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z; while browsing.
   void undoRequested();
   void redoRequested();
+  // Ctrl+C, Ctrl+X, Ctrl+V; while browsing (gridclipboard.h).
+  void copyRequested();
+  void cutRequested();
+  void pasteRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -193,9 +189,6 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   int PageRows() const;
   bool HasCells() const;
   int GridRowOf(int viewRow) const { return rows_.ToGridRow(viewRow); }
-  // The view rows first to last of columns left to right, as blocks of grid
-  // cells: neighbouring grid rows make one block.
-  QList<QRect> GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const;
   // Applies `change` to the row map; the current cell stays on its grid row
   // where the view shows it, else goes to the next row shown, and the block
   // becomes that cell.
@@ -219,10 +212,6 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
 
   void ShowCellToolTip(QHelpEvent* event);
   void JumpToBadCell(bool forward);
-
-  void CopySelection();
-  void CutSelection();
-  void PasteClipboard();
 
   griddata::StringGrid* grid_ = nullptr;
   griddata::RowMap rows_;

@@ -11,6 +11,7 @@
 #include "grid/badcellmarks.h"
 #include "grid/badcellnavigation.h"
 #include "grid/badrowsview.h"
+#include "grid/gridclipboard.h"
 #include "grid/gridcontextmenu.h"
 #include "griddata/bad_cell_list.h"
 #include "window/badcountline.h"
@@ -61,7 +62,9 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   });
   grid->SetCheckedColumnsSentence(
       [this] { return QString::fromStdString(griddata::CheckedColumnsSentence(CheckedColumns())); });
-  connect(grid, &GridWidget::cellsChangedByClipboard, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  // The cells a cut or a paste changed are re-checked.
+  auto* clipboard = new GridClipboard(grid);
+  connect(clipboard, &GridClipboard::cellsChanged, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   EnterPressesButton::InstallOn(*this);
   connect(grid, &GridWidget::currentCellChanged, grid, [grid] { prx448::NotifyCurrentCell(*grid); });
   connect(grid, &GridWidget::rowMappingChanged, grid, [grid] {
@@ -82,7 +85,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(grid, &GridWidget::rowMappingChanged, this, &Tprx448f1::RefreshCurrentCellLine);
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
-  undo_ = new GridUndo(grid);
+  undo_ = new GridUndo(grid, clipboard);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   // The grid's context menu: the bad-rows view, then the list of bad cells.
   badRows_ = new BadRowsView(grid, Verdicts());

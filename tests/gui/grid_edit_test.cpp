@@ -250,6 +250,33 @@ TEST_F(GridEdit, PasteDropsWhatFallsOutsideTheGrid) {
   EXPECT_EQ(window->sgData.RowCount(), 6);
 }
 
+TEST_F(GridEdit, PasteEndsALineAtCrLfALoneCrOrALoneLf) {
+  const struct {
+    const char* what;
+    QString clip;
+    std::vector<std::string> column0;  // rows 0 to 5 afterwards
+  } cases[] = {
+      {"lone CRs", QStringLiteral("a\rb\rc"), {"a", "b", "c", "id3", "id4", "id5"}},
+      {"lone LFs; the break at the end starts no line", QStringLiteral("a\nb\n"), {"a", "b", "id2", "id3", "id4", "id5"}},
+      {"LF then CR is two breaks", QStringLiteral("a\n\rb"), {"a", "", "b", "id3", "id4", "id5"}},
+      {"CR then CR LF is two breaks", QStringLiteral("a\r\r\nb"), {"a", "", "b", "id3", "id4", "id5"}},
+      {"CR LF, a lone LF, a lone CR at the end", QStringLiteral("a\r\n\nb\r"), {"a", "", "b", "id3", "id4", "id5"}},
+      {"a break alone is one empty line", QStringLiteral("\r\n"), {"", "id1", "id2", "id3", "id4", "id5"}},
+      {"NUL ends the cell's text, not the line", QString::fromUtf8("a\0b\rc", 5), {"a", "c", "id2", "id3", "id4", "id5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(kSixLines);
+    Browse(0, 0);
+    QGuiApplication::clipboard()->setText(c.clip);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    std::vector<std::string> column0;
+    for (int row = 0; row < 6; ++row) column0.push_back(Cell(0, row));
+    EXPECT_EQ(column0, c.column0);
+    EXPECT_EQ(Cell(1, 0), "MA");
+  }
+}
+
 TEST_F(GridEdit, ShiftClickAndDragSelectABlock) {
   Load(kSixLines);
   Browse(0, 0);
