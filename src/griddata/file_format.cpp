@@ -26,6 +26,40 @@ bool LineCursor::Next(std::string_view& line) {
   return true;
 }
 
+void LinesInPieces::Feed(std::string_view piece) {
+  size_t at = 0;
+  if (afterCr_ && !piece.empty()) {
+    afterCr_ = false;
+    if (piece.front() == '\n') at = 1;
+  }
+  while (at < piece.size()) {
+    size_t stop = at;
+    while (stop < piece.size() && piece[stop] != '\r' && piece[stop] != '\n') ++stop;
+    if (stop == piece.size()) {
+      carry_.append(piece.substr(at));
+      return;
+    }
+    if (carry_.empty()) {
+      sink_(piece.substr(at, stop - at));
+    } else {
+      carry_.append(piece.substr(at, stop - at));
+      sink_(carry_);
+      carry_.clear();
+    }
+    at = stop + 1;
+    if (piece[stop] == '\r') {
+      if (at == piece.size()) afterCr_ = true;
+      else if (piece[at] == '\n') ++at;
+    }
+  }
+}
+
+void LinesInPieces::Finish() {
+  if (!carry_.empty()) sink_(carry_);
+  carry_.clear();
+  afterCr_ = false;
+}
+
 std::vector<std::string_view> SplitIntoLines(std::string_view bytes) {
   std::vector<std::string_view> lines;
   LineCursor cursor(bytes);

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace griddata {
@@ -33,6 +35,23 @@ class LineCursor {
   const char* end_;
   const char* nextCr_ = nullptr;
   const char* nextLf_ = nullptr;
+};
+
+// The lines of a text that arrives in pieces, as LineCursor finds them in
+// the whole text: a line cut by a piece's end (or a CR LF cut between its two
+// bytes) is handed on whole. Only a line that runs across pieces is copied.
+class LinesInPieces {
+ public:
+  using LineSink = std::function<void(std::string_view line)>;
+  explicit LinesInPieces(LineSink sink) : sink_(std::move(sink)) {}
+  void Feed(std::string_view piece);
+  // After the last piece: the text's last line, if no break ends it.
+  void Finish();
+
+ private:
+  LineSink sink_;
+  std::string carry_;       // the start of a line that the last piece cut
+  bool afterCr_ = false;    // the last piece ended in a CR: an LF next is part of its break
 };
 
 // For tests and fuzzing: every line at once, as LineCursor walks them.

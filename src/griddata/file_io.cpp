@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -115,36 +116,73 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-ByteBuffer ReadWholeFile(const std::string& fileName) {
-  // Non-blocking so that opening a FIFO cannot hang; it is refused below.
-  FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) ThrowCannotOpen(fileName);
-  struct stat st{};
-  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotOpen(fileName);
+namespace {
 
-  ByteBuffer bytes(static_cast<size_t>(st.st_size), '\0');
+FileStamp StampOf(const struct stat& st) {
+  return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+                   st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+// An open data file: a regular file, or the load's failure.
+struct OpenedForReading {
+  explicit OpenedForReading(const std::string& fileName)
+      // Non-blocking so that opening a FIFO cannot hang; it is refused below.
+      : file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    if (file.get() < 0) ThrowCannotOpen(fileName);
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotOpen(fileName);
+  }
+  FileDescriptor file;
+  struct stat st{};
+};
+
+// Reads into buffer until it is full or the file ends; what came before a
+// read error is not the whole file.
+size_t ReadUpTo(int fd, char* buffer, size_t size, const std::string& fileName) {
   size_t got = 0;
-  std::array<char, 64 * 1024> spill;
-  for (;;) {
-    ssize_t n;
-    if (got < bytes.size()) {
-      n = ActiveFileIoCalls().read(file.get(), bytes.data() + got, bytes.size() - got);
-      if (n > 0) got += static_cast<size_t>(n);
-    } else {
-      // The file may have grown since it was measured.
-      n = ActiveFileIoCalls().read(file.get(), spill.data(), spill.size());
-      if (n > 0) {
-        bytes.append(spill.data(), static_cast<size_t>(n));
-        got += static_cast<size_t>(n);
-      }
-    }
+  while (got < size) {
+    const ssize_t n = ActiveFileIoCalls().read(fd, buffer + got, size - got);
     if (n < 0 && errno == EINTR) continue;
-    // What came before a read error is not the whole file.
     if (n < 0) ThrowCannotOpen(fileName);
     if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
+}
+
+// The stamp taken at the open, if the file still has it after the read.
+std::optional<FileStamp> StampIfUnchanged(const OpenedForReading& opened) {
+  struct stat now{};
+  if (::fstat(opened.file.get(), &now) != 0 || !(StampOf(now) == StampOf(opened.st))) return std::nullopt;
+  return StampOf(opened.st);
+}
+
+}  // namespace
+
+ByteBuffer ReadWholeFile(const std::string& fileName, std::optional<FileStamp>* stamp) {
+  const OpenedForReading opened(fileName);
+  ByteBuffer bytes(static_cast<size_t>(opened.st.st_size), '\0');
+  size_t got = ReadUpTo(opened.file.get(), bytes.data(), bytes.size(), fileName);
+  if (got == bytes.size()) {
+    // The file may have grown since it was measured.
+    std::array<char, 64 * 1024> spill;
+    for (size_t n; (n = ReadUpTo(opened.file.get(), spill.data(), spill.size(), fileName)) > 0;) {
+      bytes.append(spill.data(), n);
+      got += n;
+    }
   }
   bytes.resize(got);
+  if (stamp != nullptr) *stamp = StampIfUnchanged(opened);
   return bytes;
+}
+
+std::optional<FileStamp> ReadFileInPieces(const std::string& fileName, size_t pieceSize,
+                                          const std::function<void(std::string_view piece)>& piece) {
+  const OpenedForReading opened(fileName);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(pieceSize);
+  for (size_t n; (n = ReadUpTo(opened.file.get(), buffer.get(), pieceSize, fileName)) > 0;) {
+    piece(std::string_view(buffer.get(), n));
+  }
+  return StampIfUnchanged(opened);
 }
 
 namespace {

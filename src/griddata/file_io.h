@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,27 @@
 
 namespace griddata {
 
+// What the file system tells of a file's content: a file whose stamp is the
+// same at two times has not been written in between (a write changes its
+// modification and change times, a replacement its inode).
+struct FileStamp {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // The whole file's bytes. Fails with "Unable to open file "<name>"" when the
 // file cannot be opened, is not a regular file (a FIFO would block, a
-// directory has no lines) or cannot be read to its end.
-ByteBuffer ReadWholeFile(const std::string& fileName);
+// directory has no lines) or cannot be read to its end. With `stamp`, the
+// file's stamp when it was opened, or std::nullopt when it changed while it
+// was read.
+ByteBuffer ReadWholeFile(const std::string& fileName, std::optional<FileStamp>* stamp = nullptr);
+
+// The same bytes handed to `piece` in order, in pieces of at most
+// `pieceSize` bytes, with one buffer of that size; fails as ReadWholeFile
+// fails. Returns the stamp as ReadWholeFile gives it.
+std::optional<FileStamp> ReadFileInPieces(const std::string& fileName, size_t pieceSize,
+                                          const std::function<void(std::string_view piece)>& piece);
 
 // A text made in pieces, as often as asked: Size() bytes in all, handed in
 // order to the sink by WriteTo. WriteTo stops and returns false as soon as

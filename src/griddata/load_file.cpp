@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "griddata/grid_error.h"
 #include "griddata/line_chunks.h"
 #include "griddata/load_line_count.h"
+#include "griddata/load_prepass.h"
 #include "griddata/prx448_core.h"
 #include "griddata/width_meter.h"
 
@@ -86,9 +88,9 @@ class ProgressShares {
 }
 
 // The file's bytes, or the load's own failure when they do not fit in memory.
-ByteBuffer ReadForLoad(const std::string& fileName) {
+ByteBuffer ReadForLoad(const std::string& fileName, std::optional<FileStamp>* stamp = nullptr) {
   try {
-    return ReadWholeFile(fileName);
+    return ReadWholeFile(fileName, stamp);
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(fileName);
   } catch (const std::length_error&) {
@@ -96,14 +98,50 @@ ByteBuffer ReadForLoad(const std::string& fileName) {
   }
 }
 
+// A load that fails after the grid has let its texts go says so.
+constexpr const char* kTextsLetGo = "\rThe grid's cells are now empty: their old texts had been let go to make room for the file.";
+
 }  // namespace
+
+Tprx448Core::LoadInput Tprx448Core::ReadLoadInput(const std::string& sFileName) {
+  if (sgData.FileBytesHeld() < twoReadLoadsFrom_) return {ReadForLoad(sFileName), std::nullopt};
+  LoadPrepass prepass;
+  try {
+    prepass = PrepassLoad(sFileName, sgData, kLoadedColCount);
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory(sFileName);
+  }
+  // Everything that could refuse the file has been decided: the old texts
+  // make room for the new ones.
+  sgData.ReleaseTexts();
+  std::optional<FileStamp> stamp;
+  try {
+    ByteBuffer bytes = ReadForLoad(sFileName, &stamp);
+    if (!stamp || stamp != prepass.stamp) {
+      throw GridError("Unable to open file \"" + sFileName + "\"\rIt changed while it was being loaded.");
+    }
+    return {std::move(bytes), std::move(prepass.kept)};
+  } catch (const GridError& e) {
+    throw GridError(e.what() + std::string(kTextsLetGo));
+  }
+}
+
+StringGrid::PreparedFill Tprx448Core::PrepareInput(const std::string& sFileName, LoadInput&& input,
+                                                   StringGrid::FillObserver* observer) {
+  if (!input.kept) return PrepareLoad(sFileName, std::move(input.bytes), observer, nullptr);
+  try {
+    return PrepareLoad(sFileName, std::move(input.bytes), observer, &*input.kept);
+  } catch (const GridError& e) {
+    throw GridError(e.what() + std::string(kTextsLetGo));
+  }
+}
 
 int Tprx448Core::DefaultLoadThreads() {
   return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, ByteBuffer&& bytes,
-                                                  StringGrid::FillObserver* observer) {
+                                                  StringGrid::FillObserver* observer, StringGrid::KeptCells* kept) {
   // Every array of the new content is taken here, before the grid changes,
   // so a file too big for memory leaves the grid as it was.
   try {
@@ -111,7 +149,7 @@ StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, 
     const std::string_view all = text.Bytes();
     const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
     LoadedLineCount(chunks, sFileName);  // refuses more rows than an index holds
-    return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer);
+    return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer, kept);
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(sFileName);
   } catch (const std::length_error&) {
@@ -120,11 +158,11 @@ StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, 
 }
 
 void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
-  sgData.InstallFill(PrepareLoad(sFileName, ReadForLoad(sFileName), nullptr));
+  sgData.InstallFill(PrepareInput(sFileName, ReadLoadInput(sFileName), nullptr));
 }
 
 void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
-  ByteBuffer bytes = ReadForLoad(sFileName);
+  LoadInput input = ReadLoadInput(sFileName);
   const CheckTable checks = CheckedColumns();
   const bool checkedColumnsLoaded = std::all_of(checks.begin(), checks.end(), [](const CheckedColumn& check) {
     return check.column < kLoadedColCount;
@@ -132,11 +170,11 @@ void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
   ProgressShares shares(sgData);
   // The checks share what the fill and the sizing leave.
   const double checkCount = checks.empty() ? 1.0 : static_cast<double>(checks.size());
-  if (bytes.empty() || !checkedColumnsLoaded) {
+  if (input.bytes.empty() || !checkedColumnsLoaded) {
     // Nothing a fused pass would save: no lines, or a check that fails on
     // its own.
     shares.Next(kSeparatePassShare);
-    sgData.InstallFill(PrepareLoad(sFileName, std::move(bytes), nullptr));
+    sgData.InstallFill(PrepareInput(sFileName, std::move(input), nullptr));
     shares.Next(kSeparatePassShare);
     sgData.AutoSizeColumns();
     for (const CheckedColumn& check : checks) {
@@ -147,7 +185,7 @@ void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
   }
   SizeAndCheck sizeAndCheck(sgData, loadThreads_, checks);
   shares.Next(kFillShare);
-  StringGrid::PreparedFill fill = PrepareLoad(sFileName, std::move(bytes), &sizeAndCheck);
+  StringGrid::PreparedFill fill = PrepareInput(sFileName, std::move(input), &sizeAndCheck);
   // Measured while the texts of the grid's old rows that the fill keeps are
   // still where the measure saw them.
   const std::vector<int64_t> widest = sizeAndCheck.Widest();

@@ -3,7 +3,9 @@
 // colour tables, the rule settings, the two rules, loading and saving. The
 // window class is built on this class and adds the toolkit around it.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,6 +83,13 @@ class Tprx448Core {
   // Threads of the load's filling pass; at least 1. Set only by tests and
   // the benchmark, which compare thread counts.
   void SetLoadThreads(int threads) { loadThreads_ = threads < 1 ? 1 : threads; }
+  // A load over a grid that holds a file of at least this many bytes reads
+  // the new file twice, so that the two are never in memory together (see
+  // PrepassLoad). Below it, the new file is read once beside the old grid,
+  // which a refusal at any point leaves exactly as it was.
+  static constexpr size_t kTwoReadLoadsFrom = size_t{64} << 20;
+  // For tests, which reach both ways of loading with small files.
+  void SetTwoReadLoadsFromForTests(size_t bytes) { twoReadLoadsFrom_ = bytes; }
   int LoadThreads() const { return loadThreads_; }
   void SaveStringGrid(const std::string& sFileName);
 
@@ -97,7 +106,17 @@ class Tprx448Core {
   // The fill of a load of the file's bytes, told to `observer` (may be null)
   // row by row; fails as a load fails, with the grid untouched.
   StringGrid::PreparedFill PrepareLoad(const std::string& sFileName, ByteBuffer&& bytes,
-                                       StringGrid::FillObserver* observer);
+                                       StringGrid::FillObserver* observer, StringGrid::KeptCells* kept);
+  // The new file's bytes; and, where the grid held a big file, what its rows
+  // keep, taken by a first read in pieces before its texts were let go.
+  struct LoadInput {
+    ByteBuffer bytes;
+    std::optional<StringGrid::KeptCells> kept;
+  };
+  LoadInput ReadLoadInput(const std::string& sFileName);
+  StringGrid::PreparedFill PrepareInput(const std::string& sFileName, LoadInput&& input,
+                                        StringGrid::FillObserver* observer);
+  size_t twoReadLoadsFrom_ = kTwoReadLoadsFrom;
   static bool InTables(int32_t col, int32_t row) {
     return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;
   }

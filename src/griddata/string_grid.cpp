@@ -205,6 +205,16 @@ void StringGrid::Clear() {
   generation_ = NewGeneration();
 }
 
+void StringGrid::ReleaseTexts() {
+  ownTexts_ = {};
+  std::fill(rowHasOwn_.begin(), rowHasOwn_.end(), 0);
+  lines_.Clear();
+  file_ = FileText();
+  lineCols_ = 0;
+  generation_ = NewGeneration();
+  if (view_) view_->RepaintAll();
+}
+
 void StringGrid::SetRowCount(int32_t n) {
   if (n == rowCount_) return;
   if (n <= 0) {

@@ -106,14 +106,27 @@ class StringGrid {
     virtual void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts) = 0;
   };
   struct PreparedFill;
+  // Cells a load keeps as texts of their own, in CellKey order.
+  using KeptCells = std::vector<std::pair<uint64_t, std::string>>;
+  static uint64_t CellKey(int32_t col, int32_t row) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
+  }
   // The count check, the resize and the fill of a load, worked out on
   // `threads` threads without changing the grid: the same as checking every
   // line's field count, then SetRowCount(lines), SetColCount(cols) and
   // FillFromLines. `chunks` cut the text that `text` holds, and are at least
   // one line. Fails with the out-of-range error, Col = cols and Row = the
   // first line with more fields, and the grid untouched.
+  // With `kept` (taken by PrepassLoad from this grid, and moved from), what
+  // the old rows keep comes from there and the grid's own texts are not
+  // read, so that the grid may have let them go.
   PreparedFill PrepareFill(FileText&& text, const std::vector<LineChunk>& chunks, int32_t cols, int threads,
-                           FillObserver* observer) const;
+                           FillObserver* observer, KeptCells* kept = nullptr) const;
+  // For a load that has decided to replace the grid: lets go of every text,
+  // keeping the counts and widths, so that every cell reads as unwritten.
+  void ReleaseTexts();
+  // Bytes of the loaded file the grid holds.
+  size_t FileBytesHeld() const { return file_.Bytes().size(); }
   // Makes a prepared fill the grid's content, with the repaints that the
   // count changes and the fill ask for. The view's RepaintAll is told the
   // final counts.
@@ -142,9 +155,6 @@ class StringGrid {
   }
   static void SetBit(std::vector<uint64_t>& bits, int32_t row) {
     bits[static_cast<size_t>(row) / 64] |= uint64_t{1} << (static_cast<size_t>(row) % 64);
-  }
-  static uint64_t CellKey(int32_t col, int32_t row) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
   }
   void Clear();
   void Resize(int32_t cols, int32_t rows);

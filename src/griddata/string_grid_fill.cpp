@@ -26,7 +26,7 @@ void LowerTo(std::atomic<int64_t>& value, int64_t candidate) {
 }  // namespace
 
 StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vector<LineChunk>& chunks, int32_t cols,
-                                                 int threads, FillObserver* observer) const {
+                                                 int threads, FillObserver* observer, KeptCells* kept) const {
   PreparedFill fill;
   fill.cols = cols;
   fill.rows = chunks.empty() ? 0 : static_cast<int32_t>(chunks.back().firstLine + chunks.back().lines);
@@ -36,6 +36,17 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
   const auto rows = static_cast<size_t>(fill.rows);
   fill.lines.Prepare(fill.rows);
   fill.rowHasOwn.assign((rows + 63) / 64, 0);
+  if (kept != nullptr) {
+    // Moved in before the threads start: the map's texts never move again,
+    // so the texts the observer is told stay where it saw them.
+    fill.ownTexts.reserve(kept->size());
+    for (auto& [key, keptText] : *kept) {
+      if (static_cast<int64_t>(key >> 32) >= fill.rows) continue;
+      fill.ownTexts.emplace(key, std::move(keptText));
+      SetBit(fill.rowHasOwn, static_cast<int32_t>(key >> 32));
+    }
+    kept->clear();
+  }
   if (observer != nullptr) observer->RowCountKnown(fill.rows);
 
   std::atomic<int64_t> firstBadLine{std::numeric_limits<int64_t>::max()};
@@ -60,21 +71,33 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
         break;
       }
       fill.lines.SetStart(row, static_cast<uint64_t>(line.data() - bytes.data()));
-      // What the row held before the load, where the resize keeps it: a
-      // written cell stays written, and a cell the line does not reach keeps
-      // its text.
-      const bool keptRow = row < rowCount_;
-      auto wasWritten = [&](int32_t c) { return keptRow && c < colCount_ && WrittenAt(c, row); };
-      for (int32_t c = 0; c < cols; ++c) {
-        const auto i = static_cast<size_t>(c);
-        if (c < count) {
-          texts[i] = fields[i];
-          if (texts[i].empty() && wasWritten(c)) own.emplace_back(CellKey(c, row), std::string());
-        } else if (wasWritten(c)) {
-          texts[i] = TextAt(c, row);
-          own.emplace_back(CellKey(c, row), std::string(texts[i]));
-        } else {
-          texts[i] = {};
+      if (kept != nullptr) {
+        // What the old rows keep is in the map already.
+        const bool keeps = HasBit(fill.rowHasOwn, row);
+        for (int32_t c = 0; c < cols; ++c) {
+          const auto i = static_cast<size_t>(c);
+          texts[i] = c < count ? fields[i] : std::string_view();
+          if (!keeps || c < count) continue;
+          const auto it = fill.ownTexts.find(CellKey(c, row));
+          if (it != fill.ownTexts.end()) texts[i] = it->second;
+        }
+      } else {
+        // What the row held before the load, where the resize keeps it: a
+        // written cell stays written, and a cell the line does not reach
+        // keeps its text.
+        const bool keptRow = row < rowCount_;
+        auto wasWritten = [&](int32_t c) { return keptRow && c < colCount_ && WrittenAt(c, row); };
+        for (int32_t c = 0; c < cols; ++c) {
+          const auto i = static_cast<size_t>(c);
+          if (c < count) {
+            texts[i] = fields[i];
+            if (texts[i].empty() && wasWritten(c)) own.emplace_back(CellKey(c, row), std::string());
+          } else if (wasWritten(c)) {
+            texts[i] = TextAt(c, row);
+            own.emplace_back(CellKey(c, row), std::string(texts[i]));
+          } else {
+            texts[i] = {};
+          }
         }
       }
       if (observer != nullptr) observer->RowFilled(worker, row, texts);

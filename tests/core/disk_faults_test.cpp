@@ -32,6 +32,21 @@ using namespace testing_fakes;
 
 namespace {
 
+// A read that marks the file as written (a new modification time) when the
+// first read of it reaches its end, as another program writing it would.
+struct ChangedWhileRead {
+  static inline std::string path;
+  static ssize_t Read(int fd, void* buffer, size_t count) {
+    const ssize_t n = ::read(fd, buffer, count);
+    if (n == 0 && !path.empty()) {
+      const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+      ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+      path.clear();
+    }
+    return n;
+  }
+};
+
 // Where the disk of a FailingDisk fails.
 struct Faults {
   int64_t readableBytes = -1;  // reads fail with EIO once this many bytes are read; -1: never
@@ -185,21 +200,62 @@ TEST_F(DiskFaults, AReadErrorFailsTheLoadAndLeavesTheGrid) {
   const std::vector<int64_t> failAfter = {0, 20'000, static_cast<int64_t>(bytes.size())};
   const std::vector<void (Tprx448Core::*)(const std::string&)> loads = {&Tprx448Core::LoadFileToStringGrid,
                                                                           &Tprx448Core::LoadSizeAndCheck};
-  for (const auto load : loads) {
-    for (const int64_t readable : failAfter) {
-      SCOPED_TRACE(readable);
-      view.events.clear();
-      {
-        FailingDisk disk({.readableBytes = readable});
-        EXPECT_EQ(ErrorOf([&] { (core.*load)(Path("in.txt")); }), "Unable to open file \"" + Path("in.txt") + "\"");
+  // Also where a load reads the file twice: every failure of the first read
+  // comes before the grid lets anything go.
+  for (const size_t twoReadsFrom : {Tprx448Core::kTwoReadLoadsFrom, size_t{0}}) {
+    core.SetTwoReadLoadsFromForTests(twoReadsFrom);
+    for (const auto load : loads) {
+      for (const int64_t readable : failAfter) {
+        SCOPED_TRACE(readable);
+        SCOPED_TRACE(twoReadsFrom);
+        view.events.clear();
+        {
+          FailingDisk disk({.readableBytes = readable});
+          EXPECT_EQ(ErrorOf([&] { (core.*load)(Path("in.txt")); }), "Unable to open file \"" + Path("in.txt") + "\"");
+        }
+        EXPECT_EQ(Snapshot(core), before);
+        EXPECT_TRUE(view.events.empty());
       }
-      EXPECT_EQ(Snapshot(core), before);
-      EXPECT_TRUE(view.events.empty());
     }
   }
+  core.SetTwoReadLoadsFromForTests(Tprx448Core::kTwoReadLoadsFrom);
   // The same file from a disk that reads again.
   core.LoadSizeAndCheck(Path("in.txt"));
   EXPECT_EQ(core.sgData.RowCount(), 1000);
+}
+
+// A load that reads the file twice and fails in the second read, after the
+// grid has let its texts go: the grid keeps its counts, its cells are empty,
+// and the message says so.
+TEST_F(DiskFaults, ASecondReadThatFailsLeavesEmptyCellsAndSaysSo) {
+  MakeBusyGrid();
+  const int32_t rows = core.sgData.RowCount(), cols = core.sgData.ColCount();
+  const std::string bytes = Lines(1000, "a row of the file number ");
+  ASSERT_TRUE(WriteBytes(Path("in.txt"), bytes));
+  core.SetTwoReadLoadsFromForTests(0);
+  const std::string letGo = "\rThe grid's cells are now empty: their old texts had been let go to make room for the file.";
+  {
+    // The first read takes every byte; the second fails after one.
+    FailingDisk disk({.readableBytes = static_cast<int64_t>(bytes.size()) + 1});
+    EXPECT_EQ(ErrorOf([&] { core.LoadSizeAndCheck(Path("in.txt")); }), "Unable to open file \"" + Path("in.txt") + "\"" + letGo);
+  }
+  ASSERT_EQ(core.sgData.RowCount(), rows);
+  ASSERT_EQ(core.sgData.ColCount(), cols);
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c < cols; ++c) EXPECT_FALSE(core.sgData.IsWritten(c, r)) << c << "," << r;
+  }
+  // A file written between the two reads is not taken for the one checked.
+  MakeBusyGrid();
+  ChangedWhileRead::path = Path("in.txt");
+  ActiveFileIoCalls().read = &ChangedWhileRead::Read;
+  const std::string error = ErrorOf([&] { core.LoadSizeAndCheck(Path("in.txt")); });
+  ActiveFileIoCalls() = SystemFileIoCalls();
+  EXPECT_EQ(error, "Unable to open file \"" + Path("in.txt") + "\"\rIt changed while it was being loaded." + letGo);
+  EXPECT_FALSE(core.sgData.IsWritten(0, 0));
+  // Read twice without a fault, the file loads as when read once.
+  core.LoadSizeAndCheck(Path("in.txt"));
+  EXPECT_EQ(core.sgData.RowCount(), 1000);
+  EXPECT_EQ(core.sgData.Cells(0, 999), "a row of the file number 999");
 }
 
 // A file the kernel itself refuses to read: its first read fails with EIO.

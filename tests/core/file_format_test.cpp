@@ -403,3 +403,25 @@ TEST(RowLine, StatedShiftsOnReadingBack) {
   EXPECT_EQ(read.Rows(0), (std::vector<std::string>{"\"New York\"", "\"say \"\"hi\"\"\"", "\"a", "b\"", "last", "",
                                                      "", "", ""}));
 }
+
+TEST(ReadingLines, LinesArrivingInPiecesAreTheLinesOfTheWholeText) {
+  const std::vector<std::string> bits = {"a", "bc", "\r", "\n", "\r\n", "\n\r", ",", "\0"s};
+  std::mt19937 rng(448);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 14);
+    for (int k = 0; k < n; ++k) text += bits[rng() % bits.size()];
+    std::vector<std::string> expected;
+    for (std::string_view line : SplitIntoLines(text)) expected.emplace_back(line);
+    std::vector<std::string> got;
+    LinesInPieces lines([&](std::string_view line) { got.emplace_back(line); });
+    // Cut anywhere, empty pieces included: between a CR and its LF too.
+    for (size_t at = 0; at < text.size();) {
+      const size_t size = std::min(text.size() - at, static_cast<size_t>(rng() % 4));
+      lines.Feed(std::string_view(text).substr(at, size));
+      at += size;
+    }
+    lines.Finish();
+    ASSERT_EQ(got, expected) << ::testing::PrintToString(text);
+  }
+}

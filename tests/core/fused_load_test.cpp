@@ -124,7 +124,7 @@ TEST_F(FusedLoad, SameGridWidthsColoursAndRepaintsOnAnyNumberOfThreads) {
   ASSERT_GT(file.size(), size_t{1} << 20) << "too small to be cut for several threads";
   for (Before before : {Before::kFreshWindow, Before::kEditedLongerGrid, Before::kShortGrid, Before::kClearedGrid}) {
     SCOPED_TRACE(static_cast<int>(before));
-    Window reference, one, two, three, wrapping, whole;
+    Window reference, one, two, three, wrapping, whole, twoReads;
     one.core.SetLoadThreads(1);
     two.core.SetLoadThreads(2);
     three.core.SetLoadThreads(3);
@@ -136,7 +136,10 @@ TEST_F(FusedLoad, SameGridWidthsColoursAndRepaintsOnAnyNumberOfThreads) {
     wrapping.core.sgData.SetLineOffsetBitsForTests(18);
     whole.core.SetLoadThreads(3);
     whole.core.sgData.SetLineOffsetBitsForTests(12);
-    for (Window* w : {&reference, &one, &two, &three, &wrapping, &whole}) {
+    // Every load read twice: first in pieces while the old grid stands,
+    // then whole once it has let its texts go.
+    twoReads.core.SetTwoReadLoadsFromForTests(0);
+    for (Window* w : {&reference, &one, &two, &three, &wrapping, &whole, &twoReads}) {
       switch (before) {
         case Before::kFreshWindow:
           break;
@@ -160,11 +163,18 @@ TEST_F(FusedLoad, SameGridWidthsColoursAndRepaintsOnAnyNumberOfThreads) {
     }
     Write(file);
     const std::vector<ViewEvent> fusedEvents = SeparatePassesAndFusedRepaints(reference, path_);
-    for (Window* w : {&one, &two, &three, &wrapping, &whole}) {
+    for (Window* w : {&one, &two, &three, &wrapping, &whole, &twoReads}) {
       SCOPED_TRACE(w->core.LoadThreads());
       w->core.LoadSizeAndCheck(path_);
       ASSERT_EQ(Snapshot(w->core), Snapshot(reference.core));
-      ASSERT_EQ(w->view.events, fusedEvents);
+      // Letting the old texts go asks for one whole repaint more.
+      std::vector<ViewEvent> events = w->view.events;
+      if (w == &twoReads) {
+        ASSERT_FALSE(events.empty());
+        ASSERT_EQ(events.front(), AllRepaint());
+        events.erase(events.begin());
+      }
+      ASSERT_EQ(events, fusedEvents);
       EXPECT_EQ(w->measure.calls, reference.measure.calls) << "each distinct non-ASCII text measured once";
     }
   }
@@ -193,10 +203,12 @@ TEST_F(FusedLoad, TooManyFieldsNamesTheFirstSuchLineAndLeavesTheGridAsItWas) {
   Window reference;
   const std::string expected = ErrorOf([&] { SeparatePasses(reference.core, path_); });
   ASSERT_NE(expected, "(no error)");
-  for (int threads : {1, 2, 4}) {
+  for (int threads : {1, 2, 4, -2}) {
     SCOPED_TRACE(threads);
     Window w;
-    w.core.SetLoadThreads(threads);
+    // -2: two threads, and the file read twice, first in pieces.
+    w.core.SetLoadThreads(std::abs(threads));
+    if (threads < 0) w.core.SetTwoReadLoadsFromForTests(0);
     Write("a,TX,b\r\n");
     w.core.LoadSizeAndCheck(path_);
     const GridSnapshot before = Snapshot(w.core);
