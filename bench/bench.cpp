@@ -32,6 +32,7 @@
 #include "bench_window.h"
 #include "datagen.h"
 #include "griddata/file_io.h"
+#include "griddata/huge_page_allocator.h"
 
 namespace {
 
@@ -91,6 +92,43 @@ size_t ReadAndCountLines(const std::string& path) {
   return static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(got), '\n'));
 }
 
+// The limit: the same file read into memory advised for huge pages, without
+// clearing it first, and its line breaks counted with memchr. What a load
+// can cost at the least, before it looks at a single field.
+size_t ReadIntoHugePagesAndCountLines(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st{};
+  ::fstat(fd, &st);
+  const auto size = static_cast<size_t>(st.st_size);
+  griddata::HugePageAllocator<char> allocator;
+  char* bytes = allocator.allocate(std::max<size_t>(size, 1));
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  size_t lines = 0;
+  for (const char *p = bytes, *end = bytes + got; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; ++p) {
+    ++lines;
+  }
+  allocator.deallocate(bytes, std::max<size_t>(size, 1));
+  return lines;
+}
+
+// The machine's load average over the last minute, as /proc/loadavg tells it.
+std::string LoadAverage() {
+  std::FILE* f = std::fopen("/proc/loadavg", "r");
+  char buf[64] = "unknown";
+  if (f != nullptr) {
+    if (std::fscanf(f, "%63s", buf) != 1) std::snprintf(buf, sizeof buf, "unknown");
+    std::fclose(f);
+  }
+  return buf;
+}
+
 // One keystroke and the repaint it asks for; a function of its own so that a
 // profiler can be pointed at it (valgrind --toggle-collect=*KeystrokeAndRepaint*).
 [[gnu::noinline]] void KeystrokeAndRepaint(BenchWindow& window, bool typeX) {
@@ -130,6 +168,7 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
   size_t lines = 0;
   for (int run = 0; run < runs; ++run) {
     time("baseline", [&] { lines = ReadAndCountLines(path); });
+    time("limit", [&] { (void)ReadIntoHugePagesAndCountLines(path); });
     ResetPeak();
     const double s = time("load", [&] { window.Load(); });
     if (run == 0) t["load.first"].push_back(s);
@@ -426,9 +465,19 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
     });
   };
 
+  // A figure against the limit instead of the baseline.
+  auto limited = [&](const char* label, const char* key) {
+    row(label, [&](const SizeResult& r) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.2f×", r.values.at(key) / r.values.at("limit"));
+      return std::string(buf);
+    });
+  };
+
   row("file size", [&](const SizeResult& r) { return mb(r.values.at("file")); });
   row("threads of the load", [&](const SizeResult& r) { return std::to_string(static_cast<int>(r.values.at("threads"))); });
   timed("baseline: read the file whole, count its lines", "baseline");
+  timed("limit: read into huge-page memory uncleared, count the breaks with memchr", "limit");
   timed("**Load command** (buLoadClick)", "load");
   timed("  the first load, into the empty window", "load.first");
   timed("  the same on one thread", "load.onethread");
@@ -437,7 +486,9 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
   timed("  for comparison: AutoSizeColumns pass, grid font", "load.autosize");
   timed("  for comparison: CheckDataLength + CheckDataInList passes", "load.checks");
   timed("first paint after the load", "load.paint");
+  limited("  the Load command against the limit", "load");
   timed("**Save command** (buSaveWithNewNameClick)", "save");
+  limited("  the Save command against the limit", "save");
   timed("keystroke re-check + repaint, row 0", "key.first");
   timed("keystroke re-check + repaint, last row", "key.last");
   timed("full paint, scrolled to the end", "paint");
@@ -550,6 +601,8 @@ int main(int argc, char** argv) {
   if (selfLen <= 0) return 1;
   self[selfLen] = '\0';
 
+  // A figure taken while the machine is busy with other work is not a result.
+  std::printf("load average at the start: %s\n", LoadAverage().c_str());
   std::vector<SizeResult> results;
   bool ok = true;
   for (const long long n : sizes) {
@@ -579,5 +632,6 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
+  std::printf("load average at the end: %s\n", LoadAverage().c_str());
   return ok ? 0 : 1;
 }
