@@ -64,17 +64,28 @@ std::vector<BadCellScrollBar::Mark> BadCellScrollBar::Marks() const {
   return marks;
 }
 
+std::vector<QRect> BadCellScrollBar::MarkRects() const {
+  const QRect groove = Groove();
+  const int longest = std::max(3, (groove.width() - 2) / 2);
+  std::vector<QRect> rects;
+  for (const Mark& mark : Marks()) {
+    const int length = std::clamp(static_cast<int>(mark.share * longest + 0.5), 3, longest);
+    rects.emplace_back(groove.right() - 1 - length, mark.y, length, kMarkHeight);
+  }
+  return rects;
+}
+
+void BadCellScrollBar::RefreshMarks() {
+  if (MarkRects() != drawnMarks_) update();
+}
+
 void BadCellScrollBar::paintEvent(QPaintEvent* event) {
   QScrollBar::paintEvent(event);
-  const QRect groove = Groove();
   QPainter p(this);
   // Everywhere but the slider, which stays on top.
   p.setClipRegion(QRegion(rect()).subtracted(QRegion(Slider())));
-  const int longest = std::max(3, (groove.width() - 2) / 2);
-  for (const Mark& mark : Marks()) {
-    const int length = std::clamp(static_cast<int>(mark.share * longest + 0.5), 3, longest);
-    p.fillRect(QRect(groove.right() - 1 - length, mark.y, length, kMarkHeight), kMarkColour);
-  }
+  drawnMarks_ = MarkRects();
+  for (const QRect& mark : drawnMarks_) p.fillRect(mark, kMarkColour);
 }
 
 void BadCellScrollBar::mousePressEvent(QMouseEvent* event) {

@@ -41,6 +41,9 @@ class BadCellScrollBar : public QScrollBar {
   static constexpr int kMarkHeight = 2;
   // The slider's rectangle, which no mark covers.
   QRect Slider() const;
+  // Repaints the bar only if its marks would now be drawn other than they
+  // were last drawn: most re-checks move no mark by a pixel.
+  void RefreshMarks();
 
  signals:
   void markClicked(int firstRow, int lastRow);
@@ -51,8 +54,11 @@ class BadCellScrollBar : public QScrollBar {
 
  private:
   QRect Groove() const;
+  // Where the marks are drawn, each mark's rectangle.
+  std::vector<QRect> MarkRects() const;
 
   const griddata::StringGrid& grid_;
   griddata::VerdictStore& verdicts_;
   const griddata::RowMap* rows_ = nullptr;
+  std::vector<QRect> drawnMarks_;
 };

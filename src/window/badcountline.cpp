@@ -36,5 +36,10 @@ void BadCountLine::PlaceUnder(const QRect& gridRect, int windowHeight) {
 
 int BadCountLine::TextWidth() const {
   if (text().isEmpty()) return 0;
-  return fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2;
+  if (text() != measuredText_ || font() != measuredFont_) {
+    measuredText_ = text();
+    measuredFont_ = font();
+    measuredWidth_ = fontMetrics().horizontalAdvance(measuredText_);
+  }
+  return measuredWidth_ + 2 * margin() + 2;
 }

@@ -21,4 +21,11 @@ class BadCountLine : public QLabel {
   void PlaceUnder(const QRect& gridRect, int windowHeight);
   // The width the count takes at the margin's left.
   int TextWidth() const;
+
+ private:
+  // The last text measured, in the font it was measured in: most re-checks
+  // leave the count's width as it was.
+  mutable QString measuredText_;
+  mutable QFont measuredFont_;
+  mutable int measuredWidth_ = 0;
 };

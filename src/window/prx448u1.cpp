@@ -205,7 +205,7 @@ void Tprx448f1::RefreshVerdictViews() {
   badCount_->Refresh(Verdicts(), sgData.ColCount(), loaded_);
   PlaceMarginLines();
   RefreshCurrentCellLine();
-  ui_->sgData->verticalScrollBar()->update();
+  static_cast<BadCellScrollBar*>(ui_->sgData->verticalScrollBar())->RefreshMarks();
 }
 
 void Tprx448f1::RefreshCurrentCellLine() {

@@ -286,8 +286,34 @@ TEST_F(VerdictViews, ScrollBarMarksStandForTheBadRows) {
   EXPECT_LE(marks[1].firstRow, 700);
   EXPECT_GE(marks[1].lastRow, 700);
 
+  // The bar paints again when a re-check moves a mark, and only then.
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  // The count line and the marks follow a re-check through the event loop.
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  settle();
+  bar->installEventFilter(&counter);
+  window->sgData.StoreEditorText(1, 0, "TX2");  // still bad: no mark moves
+  window->RecheckEditedCell(1, 0);
+  settle();
+  EXPECT_EQ(counter.paints, 0);
+  window->sgData.StoreEditorText(1, 300, "XX");
+  window->RecheckEditedCell(1, 300);
+  settle();
+  EXPECT_GE(counter.paints, 1);
+  bar->removeEventFilter(&counter);
+  marks = bar->Marks();
+  ASSERT_EQ(marks.size(), 4u);
+
   // A click on the last mark, below the slider, goes to its bad cell.
-  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, marks[2].y + 1));
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, marks[3].y + 1));
   EXPECT_EQ(Current(), std::make_pair(1, 999));
   EXPECT_TRUE(grid->viewport()->rect().contains(grid->CellRect(1, 999)));
 }
