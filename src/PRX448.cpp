@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "window/errorreport.h"
 #include "window/prx448u1.h"
 
 namespace {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   // the save reports, instead of ending the program and losing the grid.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
+  prx448::InstallErrorReport();
   app.setWindowIcon(ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("example.wrenfieldnotes.prx448"));
   Tprx448f1 window;

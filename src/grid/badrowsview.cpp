@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "grid/gridwidget.h"
-#include "window/errorreport.h"
+#include "grid/handlerguard.h"
 
 BadRowsView::BadRowsView(GridWidget* grid, const griddata::VerdictStore& verdicts)
     : QObject(grid), grid_(grid), verdicts_(verdicts), toggle_(new QAction(QStringLiteral("Show only rows with bad cells"), this)) {

@@ -5,11 +5,13 @@
 #include <QMimeData>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "grid/gridconversions.h"
 #include "grid/gridwidget.h"
+#include "grid/handlerguard.h"
 #include "griddata/file_format.h"
 
 using gridconv::ClampToInt;
@@ -63,6 +65,18 @@ QList<QRect> GridClipboard::GridBlocks(int left, int right, int firstViewRow, in
 }
 
 void GridClipboard::Copy() {
+  prx448::RunHandler([this] { CopyBlock(); });
+}
+
+void GridClipboard::Cut() {
+  prx448::RunHandler([this] { CutBlock(); });
+}
+
+void GridClipboard::Paste() {
+  prx448::RunHandler([this] { PasteBlock(); });
+}
+
+void GridClipboard::CopyBlock() {
   const griddata::StringGrid* grid = widget_->Grid();
   if (grid == nullptr) return;
   const griddata::RowMap& rows = widget_->RowMapping();
@@ -76,16 +90,16 @@ void GridClipboard::Copy() {
     }
     text += "\r\n";
   }
-  auto* mime = new QMimeData;
+  auto mime = std::make_unique<QMimeData>();
   mime->setText(FromUtf8(text));
   mime->setData(kCellBytesFormat, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-  QGuiApplication::clipboard()->setMimeData(mime);
+  QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
-void GridClipboard::Cut() {
+void GridClipboard::CutBlock() {
   griddata::StringGrid* grid = widget_->Grid();
   if (grid == nullptr) return;
-  Copy();
+  CopyBlock();
   const griddata::RowMap& rows = widget_->RowMapping();
   const QRect block = widget_->ViewSelection();
   emit cellsAboutToChange(GridBlocks(block.left(), block.right(), block.top(), block.bottom()));
@@ -104,7 +118,7 @@ void GridClipboard::Cut() {
   if (!changed.Runs().isEmpty()) emit cellsChanged(changed.Runs());
 }
 
-void GridClipboard::Paste() {
+void GridClipboard::PasteBlock() {
   griddata::StringGrid* grid = widget_->Grid();
   if (grid == nullptr) return;
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();

@@ -36,9 +36,17 @@ class GridClipboard : public QObject {
   void cellsChanged(const QList<QRect>& runs);
 
  private:
+  // The clipboard keys' slots: each runs its command through the handler
+  // guard, so an error in it (a copy too large for memory) is reported and
+  // ends the command, and goes no further.
   void Copy();
   void Cut();
   void Paste();
+  // The commands themselves. A cut copies first, so a copy that fails leaves
+  // every cell of the block as it was.
+  void CopyBlock();
+  void CutBlock();
+  void PasteBlock();
   // The view rows first to last of columns left to right, as blocks of grid
   // cells: neighbouring grid rows make one block.
   QList<QRect> GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const;

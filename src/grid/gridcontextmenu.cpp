@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 
 #include "grid/gridwidget.h"
-#include "window/errorreport.h"
+#include "grid/handlerguard.h"
 
 GridContextMenu::GridContextMenu(GridWidget* grid, ListMaker badCellList)
     : QObject(grid), badCellList_(std::move(badCellList)), copyBadCells_(new QAction(QStringLiteral("Copy list of bad cells"), this)) {

@@ -1,8 +1,8 @@
 #include "grid/gridundo.h"
 
-#include "window/errorreport.h"
 #include "grid/gridclipboard.h"
 #include "grid/gridwidget.h"
+#include "grid/handlerguard.h"
 
 GridUndo::GridUndo(GridWidget* widget, GridClipboard* clipboard) : QObject(widget), widget_(widget) {
   connect(widget, &GridWidget::editOpened, this, &GridUndo::EditOpened);

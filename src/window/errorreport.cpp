@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <cstdio>
-#include <cstdlib>
 
 #include "window/activation.h"
 #include "window/messagebox.h"
@@ -24,10 +22,7 @@ std::string ErrorReportText(const std::string& message) {
   return text;
 }
 
-void KillProgram() {
-  std::fflush(nullptr);
-  std::_Exit(0);
-}
+void InstallErrorReport() noexcept { SetHandlerErrorReport(&ShowErrorReport); }
 
 void ShowErrorReport(const std::string& message) {
   if (reportOpen) KillProgram();

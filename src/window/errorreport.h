@@ -1,12 +1,13 @@
 #pragma once
-// The default error report and the one place where errors are caught: every
-// event handler of the window runs its body through RunHandler, so that no
-// exception ever unwinds through the toolkit's frames.
+// The default error report. Every event handler of the window, and of the
+// grid's companion objects, runs its body through RunHandler
+// (grid/handlerguard.h), so that no exception ever unwinds through the
+// toolkit's frames; the errors it catches come here once InstallErrorReport
+// has run.
 
-#include <exception>
 #include <string>
 
-#include "griddata/grid_error.h"
+#include "grid/handlerguard.h"
 
 namespace prx448 {
 
@@ -20,28 +21,8 @@ std::string ErrorReportText(const std::string& message);
 // error reported while a report is already open.
 void ShowErrorReport(const std::string& message);
 
-// Ends the program at once with exit code 0, without the window's close path.
-[[noreturn]] void KillProgram();
-
-// Runs one handler body; an error that leaves it ends the handler and is shown
-// by the default error report.
-template <class Body>
-void RunHandler(Body&& body) noexcept {
-  std::string message;
-  try {
-    body();
-    return;
-  } catch (const griddata::GridError& e) {
-    message = e.what();
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-  }
-  try {
-    ShowErrorReport(message);
-  } catch (...) {
-    KillProgram();
-  }
-}
+// Makes ShowErrorReport the report of every guarded handler's error; the
+// program does so at start-up, before it shows a window.
+void InstallErrorReport() noexcept;
 
 }  // namespace prx448

@@ -24,7 +24,12 @@ die() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: by default the server resets whenever its last client leaves, and
+# a client whose connection is still being set up at that moment is dropped
+# ("could not connect to display"). Every xdotool call is such a last client,
+# so without it a program or tool started just as one ends fails at random,
+# the more often the busier the machine.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -33,14 +38,15 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || die "Xvfb gave no display number"
 export DISPLAY=":$(head -n1 "$work/display")"
-# The server answers before anything is started on it: a display number can
-# be written while the socket of an earlier server of that number is still
-# going away.
+# The server writes its number once it listens; one answer confirms that this
+# display is ours and up before anything is started on it.
+xvfb_answers=""
 for _ in $(seq 50); do
-  xdpyinfo >/dev/null 2>&1 && break
+  kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb on $DISPLAY ended: $(cat "$work/xvfb.log")"
+  xdpyinfo >/dev/null 2>&1 && { xvfb_answers=1; break; }
   sleep 0.1
 done
-xdpyinfo >/dev/null 2>&1 || die "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+[ -n "$xvfb_answers" ] || die "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 
