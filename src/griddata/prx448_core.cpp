@@ -133,7 +133,7 @@ void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32
 }
 
 void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
-  WriteFileReplacing(sFileName, GridSaveText(sgData));
+  WriteFileReplacing(sFileName, GridSaveText(sgData, loadThreads_));
   if (messages_) {
     messages_->ShowMessage("CSV re-saved, to " + sFileName +
                            ". (If a file of that name existed previously, it was over-written.");

@@ -1,18 +1,41 @@
 #include "griddata/save_text.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "griddata/file_format.h"
+#include "griddata/line_chunks.h"
 
 namespace griddata {
 
-GridSaveText::GridSaveText(const StringGrid& grid)
+GridSaveText::GridSaveText(const StringGrid& grid, int threads)
     : grid_(grid), cells_(static_cast<size_t>(grid.ColCount())) {
-  for (int32_t row = 0; row < grid_.RowCount(); ++row) {
-    grid_.TickProgress(row);
-    size_ += RowLineSize(RowCells(row)) + 2;
-  }
+  // Pieces of rows summed apart and added up: the size does not depend on
+  // how the rows are shared out.
+  constexpr int64_t kPieceRows = 1 << 18;
+  const int64_t rows = grid_.RowCount();
+  const auto pieces = static_cast<size_t>((rows + kPieceRows - 1) / kPieceRows);
+  std::vector<uint64_t> sizes(pieces, 0);
+  RunJobs(std::max(1, std::min(threads, static_cast<int>(pieces))), pieces, [&](int worker, size_t piece) {
+    std::vector<std::string_view> cells(static_cast<size_t>(grid_.ColCount()));
+    const auto first = static_cast<int32_t>(static_cast<int64_t>(piece) * kPieceRows);
+    const auto end = static_cast<int32_t>(std::min(rows, static_cast<int64_t>(first) + kPieceRows));
+    uint64_t size = 0;
+    for (int32_t row = first; row < end; ++row) {
+      if (worker == 0) grid_.TickProgress(row);
+      grid_.RowTexts(row, cells);
+      size += RowLineSize(cells) + 2;
+    }
+    sizes[piece] = size;
+  });
+  for (const uint64_t size : sizes) size_ += size;
+}
+
+size_t GridSaveText::MostRowLineSize(const std::vector<std::string_view>& cells) {
+  size_t size = cells.size() + 4;  // commas, CR LF, and the two quotes of an empty single cell
+  for (const std::string_view text : cells) size += 2 * text.size() + 2;
+  return size;
 }
 
 const std::vector<std::string_view>& GridSaveText::RowCells(int32_t row) const {
@@ -31,14 +54,17 @@ bool GridSaveText::WriteTo(const Sink& sink) const {
   for (int32_t row = 0; row < grid_.RowCount(); ++row) {
     grid_.TickProgress(row);
     const std::vector<std::string_view>& cells = RowCells(row);
-    const size_t lineSize = RowLineSize(cells) + 2;
-    if (lineSize > kBufferSize - used && !flush()) return false;
-    if (lineSize <= kBufferSize) {
+    // Most rows are written straight into the buffer, measured only by what
+    // they could take at the most.
+    const size_t room = MostRowLineSize(cells);
+    if (room > kBufferSize - used && !flush()) return false;
+    if (room <= kBufferSize) {
       char* out = WriteRowLine(buffer.get() + used, cells);
       *out++ = '\r';
       *out++ = '\n';
-      used += lineSize;
+      used = static_cast<size_t>(out - buffer.get());
     } else {
+      const size_t lineSize = RowLineSize(cells) + 2;
       // A row longer than the buffer goes on its own, in one piece of its size.
       std::string line;
       line.reserve(lineSize);

@@ -43,6 +43,7 @@ TEST(GridSaveText, SameBytesAsTheRowLinesInBoundedPieces) {
       {"no rows", 0, 0, 0},
       {"a few rows", 5, 10, 0},
       {"several buffers' worth", 40000, 0, 0},
+      {"rows sized in two pieces", 300000, 0, 0},
       {"a row longer than the buffer", 9, kBuffer + 5, 1},
       {"a row of exactly the buffer", 9, kBuffer - 26, 0},  // quoted neighbours and CR LF: 26 bytes
   };
@@ -59,17 +60,21 @@ TEST(GridSaveText, SameBytesAsTheRowLinesInBoundedPieces) {
     for (int32_t r = 0; r < tc.rows; ++r) lines.push_back(MakeRowLine(grid.Rows(r)));
     const std::string expected = JoinLines(lines);
 
-    const GridSaveText text(grid);
-    EXPECT_EQ(text.Size(), expected.size());
-    const std::vector<std::string> pieces = Pieces(text);
-    EXPECT_EQ(Joined(pieces), expected);
-    size_t oversized = 0;
-    for (const std::string& p : pieces) {
-      EXPECT_FALSE(p.empty());
-      oversized += p.size() > kBuffer ? 1 : 0;
+    // The size is summed in pieces of rows on any number of threads.
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(threads);
+      const GridSaveText text(grid, threads);
+      EXPECT_EQ(text.Size(), expected.size());
+      const std::vector<std::string> pieces = Pieces(text);
+      EXPECT_EQ(Joined(pieces), expected);
+      size_t oversized = 0;
+      for (const std::string& p : pieces) {
+        EXPECT_FALSE(p.empty());
+        oversized += p.size() > kBuffer ? 1 : 0;
+      }
+      EXPECT_EQ(oversized, tc.oversized);
+      EXPECT_EQ(Joined(Pieces(text)), expected);  // made again for a second try
     }
-    EXPECT_EQ(oversized, tc.oversized);
-    EXPECT_EQ(Joined(Pieces(text)), expected);  // made again for a second try
   }
 }
 
