@@ -147,11 +147,7 @@ int SplitCells(std::string_view line, LineFields& cells) {
   const char* const p = line.data();
   const size_t size = line.size();
   auto takeFieldBefore = [&](size_t comma) {
-    const char* b = p + pos;
-    const char* e = p + comma;
-    while (b < e && IsTrimmedByte(*b)) ++b;
-    while (e > b && IsTrimmedByte(e[-1])) --e;
-    cells[static_cast<size_t>(count++)] = std::string_view(b, static_cast<size_t>(e - b));
+    cells[static_cast<size_t>(count++)] = TrimField(line.substr(pos, comma - pos));
     pos = comma + 1;
     return count == kMaxFieldsPerLine;
   };

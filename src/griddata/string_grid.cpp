@@ -196,9 +196,14 @@ void StringGrid::Clear() {
   sizeRemembered_ = true;
   rememberedCols_ = colCount_;
   rememberedRows_ = rowCount_;
-  ownTexts_.clear();
+  DropTexts();
   Resize(0, 0);
   decltype(rowHasOwn_)().swap(rowHasOwn_);
+}
+
+void StringGrid::DropTexts() {
+  ownTexts_ = {};
+  std::fill(rowHasOwn_.begin(), rowHasOwn_.end(), 0);
   lines_.Clear();
   file_ = FileText();
   lineCols_ = 0;
@@ -206,12 +211,7 @@ void StringGrid::Clear() {
 }
 
 void StringGrid::ReleaseTexts() {
-  ownTexts_ = {};
-  std::fill(rowHasOwn_.begin(), rowHasOwn_.end(), 0);
-  lines_.Clear();
-  file_ = FileText();
-  lineCols_ = 0;
-  generation_ = NewGeneration();
+  DropTexts();
   if (view_) view_->RepaintAll();
 }
 

@@ -157,6 +157,8 @@ class StringGrid {
     bits[static_cast<size_t>(row) / 64] |= uint64_t{1} << (static_cast<size_t>(row) % 64);
   }
   void Clear();
+  // Every text let go, the counts kept: every cell reads unwritten.
+  void DropTexts();
   void Resize(int32_t cols, int32_t rows);
   // A value no other grid has had, for the per-thread fields of a row.
   static uint64_t NewGeneration();
