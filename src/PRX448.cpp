@@ -22,9 +22,11 @@ QIcon ApplicationIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
   // A write past the file-size limit (ulimit -f) then fails with EFBIG, which
   // the save reports, instead of ending the program and losing the grid.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QApplication app(argc, argv);
   prx448::InstallErrorReport();
   app.setWindowIcon(ApplicationIcon());

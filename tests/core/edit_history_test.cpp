@@ -174,10 +174,15 @@ TEST(HistoryOfALargeGrid, ACutOfAnEmptyBlockKeepsTheEarlierSteps) {
 
 namespace {
 
-// Bytes the program holds on the heap right now.
+// Bytes the program holds on the heap right now, as glibc counts them; the
+// test that needs it is skipped elsewhere.
 size_t HeapInUse() {
+#ifdef __GLIBC__
   const struct mallinfo2 info = ::mallinfo2();
   return info.uordblks + info.hblkhd;
+#else
+  return 0;
+#endif
 }
 
 }  // namespace
@@ -186,6 +191,9 @@ size_t HeapInUse() {
 TEST(HistoryOfALargeGrid, CountsTheMemoryItHoldsAndGivesItBackOnClear) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer's allocator is not the program's";
+#endif
+#ifndef __GLIBC__
+  GTEST_SKIP() << "the heap is measured through glibc";
 #endif
   // Texts inside the strings, just past them, and long ones.
   const std::vector<std::string> texts = {"MA", "Boston", std::string(20, 'b'), std::string(45, 'c'),

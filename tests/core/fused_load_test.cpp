@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 
 #include "core/fakes.h"
 #include "core/grid_snapshot.h"
+#include "core/scratch_files.h"
 #include "griddata/file_format.h"
 #include "griddata/line_chunks.h"
 #include "griddata/prx448_core.h"
@@ -69,14 +69,7 @@ class FusedLoad : public ::testing::Test {
     }
   };
 
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/prx448-fused-XXXXXX";
-    const int fd = ::mkstemp(path_.data());
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-  }
-  void TearDown() override { ::unlink(path_.c_str()); }
+  void SetUp() override { ASSERT_TRUE(scratch_.Made()); }
   void Write(const std::string& bytes) {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -110,7 +103,8 @@ class FusedLoad : public ::testing::Test {
     }
     return fused;
   }
-  std::string path_;
+  ScratchDir scratch_;
+  std::string path_ = scratch_.Path("fused.txt");
 };
 
 // Histories the grid may have before the load: what it keeps of them decides

@@ -1,21 +1,14 @@
 #pragma once
 // A scratch directory of real files for the tests that load and save, and
-// the few file and process helpers they share.
-
-#include <dirent.h>
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// the few file helpers they share.
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace testing_fakes {
@@ -36,36 +29,40 @@ inline std::string ReadBytes(const std::string& path) {
 // The names in a directory, sorted, without "." and "..".
 inline std::vector<std::string> Listing(const std::string& dir) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return names;
-  while (dirent* e = ::readdir(d)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    names.push_back(entry.path().filename().string());
   }
-  ::closedir(d);
   std::sort(names.begin(), names.end());
   return names;
 }
 
+// Removes a tree, the directories a test made unwritable included; links
+// are removed, not followed.
 inline void RemoveTree(const std::string& path) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    ::chmod(path.c_str(), 0700);
-    for (const std::string& name : Listing(path)) RemoveTree(path + "/" + name);
-    ::rmdir(path.c_str());
-  } else {
-    ::unlink(path.c_str());
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::is_directory(fs::symlink_status(path, error))) {
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
+    for (const std::string& name : Listing(path)) RemoveTree((fs::path(path) / name).string());
   }
+  fs::remove(path, error);
 }
 
-// A fresh directory under $TMPDIR (or /tmp), removed with all it holds when
-// the object goes.
+// A fresh directory in the system's temporary directory ($TMPDIR, or /tmp;
+// %TEMP% on Windows), removed with all it holds when the object goes.
 class ScratchDir {
  public:
   ScratchDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/prx448-core-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path temp = fs::temp_directory_path(error);
+    if (error) return;
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+      const fs::path candidate = temp / ("prx448-core-" + std::to_string(seed()));
+      if (fs::create_directory(candidate, error)) dir_ = candidate.generic_string();
+    }
   }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
@@ -79,29 +76,5 @@ class ScratchDir {
  private:
   std::string dir_;
 };
-
-// Runs `body` in a forked child and returns its exit code (or 128 + signal).
-// The child reports through its exit code only.
-inline int InChild(const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int code = 99;
-    try {
-      code = body();
-    } catch (...) {
-      code = 98;
-    }
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
-}
-
-// For a child run as root: become uid and gid 65534 with no other groups.
-inline bool DropToNobody() {
-  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::geteuid() == 65534;
-}
 
 }  // namespace testing_fakes

@@ -23,6 +23,7 @@
 
 #include "core/fakes.h"
 #include "core/grid_snapshot.h"
+#include "core/child_process.h"
 #include "core/scratch_files.h"
 #include "griddata/file_io_calls.h"
 #include "griddata/prx448_core.h"
