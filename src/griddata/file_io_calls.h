@@ -25,6 +25,9 @@ struct FileIoCalls {
   // room for a longer file is taken at once.
   bool (*setLength)(void* file, int64_t length);
   bool (*flush)(void* file);  // FlushFileBuffers
+  // ReplaceFileW without a backup: the file `target` gets the content of
+  // `replacement`, which is gone afterwards.
+  bool (*replace)(const wchar_t* target, const wchar_t* replacement);
 };
 #else
 struct FileIoCalls {

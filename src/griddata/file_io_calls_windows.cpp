@@ -28,9 +28,13 @@ bool SetLength(void* file, int64_t length) {
 
 bool Flush(void* file) { return ::FlushFileBuffers(file) != 0; }
 
+bool Replace(const wchar_t* target, const wchar_t* replacement) {
+  return ::ReplaceFileW(target, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+}
+
 }  // namespace
 
-FileIoCalls SystemFileIoCalls() { return {&Read, &Write, &SetLength, &Flush}; }
+FileIoCalls SystemFileIoCalls() { return {&Read, &Write, &SetLength, &Flush, &Replace}; }
 
 FileIoCalls& ActiveFileIoCalls() {
   static FileIoCalls calls = SystemFileIoCalls();

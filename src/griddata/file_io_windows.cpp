@@ -18,10 +18,26 @@
 #include "griddata/file_io.h"
 #include "griddata/file_io_calls.h"
 #include "griddata/file_reader.h"
+#include "griddata/grid_error.h"
 
 namespace griddata {
 
 namespace {
+
+std::string Utf8Name(const std::wstring& wide) {
+  const int size = static_cast<int>(wide.size());
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(std::max(n, 0)), '\0');
+  if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+// The old file is gone and the new text could not take its name: the text
+// is kept where it is, and the user told where.
+[[noreturn]] void ThrowNewTextBeside(const std::string& name, const std::wstring& temp) {
+  throw GridError("Stream write error\rThe file \"" + name + "\" could not be replaced; the saved text is in \"" +
+                  Utf8Name(temp) + "\".");
+}
 
 // The UTF-16 form of a UTF-8 name; none when the name is not valid UTF-8 or
 // holds a NUL, which no file name can.
@@ -189,14 +205,20 @@ std::optional<std::pair<std::wstring, FileHandle>> NewFileBeside(const std::stri
 
 enum class Beside { kSaved, kCannotGo, kNoRoom };
 
+// The attributes a replaced file hands on to the new one.
+constexpr DWORD kCarriedAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // The atomic save: a new file beside the target, flushed, then put in the
 // target's place. An existing target is replaced with ReplaceFileW, which
-// gives the new file the old one's attributes and security (its owner and
-// who may read or write it). kCannotGo when the folder takes no new file or
+// gives the new file the old one's security (its owner and who may read or
+// write it); its attributes are carried over here, as not every system's
+// ReplaceFileW carries them. kCannotGo when the folder takes no new file or
 // the replacement is refused; kNoRoom when the new file cannot be written
 // for lack of room. In every case nothing is left behind and the target is
 // as it was.
-Beside SaveBeside(const std::string& fileName, bool exists, const TextSource& text) {
+// `oldAttributes` are those of the existing target, if `exists`.
+Beside SaveBeside(const std::string& fileName, bool exists, DWORD oldAttributes, const TextSource& text) {
   DWORD error = 0;
   auto made = NewFileBeside(fileName, error);
   if (!made) {
@@ -223,16 +245,26 @@ Beside SaveBeside(const std::string& fileName, bool exists, const TextSource& te
     if (exists && IsLackOfRoom(error)) return Beside::kNoRoom;
     ThrowWriteError();
   }
+  if (exists) {
+    // A nicety: where it is refused, the file is saved without them.
+    const DWORD carried = oldAttributes & kCarriedAttributes;
+    ::SetFileAttributesW(temp.c_str(), carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL);
+  }
   const std::wstring wideTarget = *WideName(fileName);
-  const bool placed = exists ? ::ReplaceFileW(wideTarget.c_str(), temp.c_str(), nullptr,
-                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                             : ::MoveFileExW(temp.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-  if (!placed) {
+  if (!exists) {
+    if (::MoveFileExW(temp.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH)) return Beside::kSaved;
     ::DeleteFileW(temp.c_str());
-    if (exists) return Beside::kCannotGo;
     ThrowCannotCreate(fileName);
   }
-  return Beside::kSaved;
+  if (ActiveFileIoCalls().replace(wideTarget.c_str(), temp.c_str())) return Beside::kSaved;
+  // ReplaceFileW may fail after it has removed the old file, leaving the new
+  // text only under the new file's name: then that file must take the name.
+  if (::GetFileAttributesW(wideTarget.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+    if (::MoveFileExW(temp.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH)) return Beside::kSaved;
+    ThrowNewTextBeside(fileName, temp);
+  }
+  ::DeleteFileW(temp.c_str());
+  return Beside::kCannotGo;
 }
 
 std::optional<std::string> KeepOldContent(HANDLE file, uint64_t size, uint64_t textSize) {
@@ -335,7 +367,7 @@ void WriteFileReplacing(const std::string& fileName, const TextSource& text) {
     if (probe.valid() && ::GetFileInformationByHandle(probe.get(), &info) && info.nNumberOfLinks > 1) inPlace = true;
   }
   if (!inPlace) {
-    const Beside beside = SaveBeside(fileName, exists, text);
+    const Beside beside = SaveBeside(fileName, exists, attributes.dwFileAttributes, text);
     if (beside == Beside::kSaved) return;
   }
   SaveInPlace(fileName, text);

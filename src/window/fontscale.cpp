@@ -1,6 +1,8 @@
 #include "window/fontscale.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QScreen>
@@ -8,13 +10,23 @@
 
 namespace {
 
+QFont DesignFont() {
+#ifdef Q_OS_WIN
+  const QFont segoe(QStringLiteral("Segoe UI"), 9);
+  if (QFontInfo(segoe).family() == segoe.family()) return segoe;
+  return QFont(QFontInfo(QApplication::font()).family(), 9);
+#else
+  return QFont(QStringLiteral("Sans Serif"), 9);
+#endif
+}
+
 // Measured on a 96 DPI image, so the design height is the same on every screen.
 double DesignFontHeight() {
   QImage device(1, 1, QImage::Format_RGB32);
   const int dotsPerMeter = 3780;  // 96 DPI
   device.setDotsPerMeterX(dotsPerMeter);
   device.setDotsPerMeterY(dotsPerMeter);
-  return QFontMetricsF(QFont(QStringLiteral("Sans Serif"), 9), &device).height();
+  return QFontMetricsF(DesignFont(), &device).height();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // The window description's positions and sizes are design pixels: pixels for
-// the design font, Qt's own default font (Sans Serif, 9 points) on a 96 DPI
-// screen. Under a larger font (a desktop's font setting, a high-DPI screen)
+// the design font on a 96 DPI screen. The design font is the desktop's usual
+// user-interface font at 9 points: on Linux Qt's own default (Sans Serif), on
+// Windows Segoe UI, or where a Windows has no Segoe UI (Wine) its message
+// font's family. Under a larger font (a desktop's font setting, a high-DPI screen)
 // the stored layout would cut the button captions, so it grows with the font.
 
 #include <QRect>

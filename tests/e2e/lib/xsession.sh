@@ -51,12 +51,13 @@ export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 
 # start_program DIR: runs the program with DIR as its working directory and
-# sets main_wid, win_x and win_y once its window is shown.
+# sets main_wid, win_x and win_y once its window is shown, waiting for it
+# start_tenths tenths of a second (default 100).
 start_program() {
   (cd "$1" && exec "$prog") >"$work/app.log" 2>&1 &
   app_pid=$!
   main_wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq "${start_tenths:-100}"); do
     main_wid="$(xdotool search --onlyvisible --name "vett data" 2>/dev/null | head -n1)"
     [ -n "$main_wid" ] && break
     kill -0 "$app_pid" 2>/dev/null || die "the program ended at start"
