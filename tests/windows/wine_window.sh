@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # PRX448.exe under Wine on a private Xvfb display, driven with real X input:
-# its window and title, Load on the sample data, Save, Quit; the saved bytes
-# must be the Linux build's save of the same data, byte for byte. Then once
-# more with a 12-point message font, which the window must grow with.
+# its window and title, the link button and the clipboard, Load on the sample
+# data, Save, Quit; the saved bytes must be the Linux build's save of the same
+# data, byte for byte. Then Load without a data file and Escape on the error
+# report, and once more with a 12-point message font, which the window must
+# grow with.
 # Usage: wine_window.sh <Linux PRX448> <folder holding PRX448.exe>
 # WINEPREFIX must name an initialised private prefix.
 set -uo pipefail
@@ -10,6 +12,7 @@ set -uo pipefail
 linux_prog="$(realpath "$1")"
 bundle="$(realpath "$2")"
 caption="PRX448- Use StringGrid to vett data- ver: 29 Sep 16"
+tutorial_address="https://www.wrenfieldnotes.example/tutorials/prx448-stringgrid-vetting.htm"
 source "$(dirname "$0")/../e2e/lib/xsession.sh" "$linux_prog"
 # Every Windows process of the prefix ends with the script, whatever way it
 # ends; waits for the prefix to settle are bounded.
@@ -83,11 +86,38 @@ title="$(xdotool getwindowname "$main_wid")"
 # Wine's own message font (Tahoma, 8 points) is not larger than the design
 # font, so the window has its stored size.
 [ "$win_width" = 723 ] && [ "$win_height" = 363 ] || fail "window is ${win_width}x${win_height}, not 723x363"
+# The link button's address reaches the clipboard, which Wine shares with X.
+printf 'old clipboard text' | xclip -selection clipboard -i
+click_link
+sleep 0.5
+clip="$(xclip -o -selection clipboard 2>/dev/null)"
+[ "$clip" = "$tutorial_address" ] || fail "the clipboard holds '$clip', not the tutorial's address"
 load_save_quit Windows
 cmp -s "$work/linux/TmpPRX448SavedFile.txt" "$work/windows/TmpPRX448SavedFile.txt" ||
   fail "saved bytes differ from the Linux build's: $(cmp "$work/linux/TmpPRX448SavedFile.txt" \
     "$work/windows/TmpPRX448SavedFile.txt" 2>&1 | head -n1)"
 cmp -s "$sample" "$work/windows/TestDataPRX448.txt" || fail "the data file was changed"
+
+# Load without a data file: the error report, and Escape on it ends the
+# program at once with exit code 0.
+mkdir "$work/empty"
+start_wine_program "$work/empty"
+click_load
+if wait_for_box 100; then
+  key_to_box Escape
+  for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "Escape on the error report did not end the program"
+  else
+    wait "$app_pid"
+    code=$?
+    [ "$code" = 0 ] || fail "Escape on the error report: exit code $code"
+  fi
+else
+  fail "Load without a data file showed no error report"
+fi
+app_pid=""
+settle
 
 # --- a larger message font: the window grows with it ---------------------------
 # LOGFONTW of Tahoma at -16 pixels (12 points at 96 DPI), regular weight.
