@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "grid/gridfont.h"
 #include "grid/groupedcount.h"
 #include "griddata/verdict_texts.h"
 
@@ -16,6 +17,9 @@ BadCountLine::BadCountLine(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("laBadCells"));
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The window's font, unshaped as the grid's is: the line changes with
+  // every keystroke that changes a verdict, and plain text needs no shaping.
+  setFont(MakeGridFont(QFont()));
   setAccessibleName(QString::fromUtf8(kAccessibleName));
   setAccessibleDescription(
       QStringLiteral("How many cells show the bad colours, in all and in each column that holds any."));

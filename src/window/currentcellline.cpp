@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "grid/gridfont.h"
 #include "grid/groupedcount.h"
 
 namespace {
@@ -16,6 +17,9 @@ CurrentCellLine::CurrentCellLine(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("laCurrentCell"));
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The window's font, unshaped as the grid's is: the line changes with
+  // every keystroke that changes a verdict, and plain text needs no shaping.
+  setFont(MakeGridFont(QFont()));
   setAccessibleName(QString::fromUtf8(kAccessibleName));
   setAccessibleDescription(QStringLiteral("Where the current cell is and why it shows its colours."));
 }

@@ -85,4 +85,19 @@ TEST_F(CurrentCellLineTest, StaysBesideTheCountLineAtAnyWidth) {
   }
 }
 
+// Both margin lines draw unshaped and unkerned, as the grid does, and still
+// take the window's font: a larger one reaches them.
+TEST_F(CurrentCellLineTest, MarginLinesAreUnshapedInTheWindowsFont) {
+  QFont larger = window->font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  window->setFont(larger);
+  for (const QLabel* line : {Line(), CountLine()}) {
+    SCOPED_TRACE(line->objectName().toStdString());
+    EXPECT_TRUE(line->font().styleStrategy() & QFont::PreferNoShaping);
+    EXPECT_FALSE(line->font().kerning());
+    EXPECT_EQ(line->font().family(), larger.family());
+    EXPECT_EQ(line->font().pointSizeF(), larger.pointSizeF());
+  }
+}
+
 }  // namespace
