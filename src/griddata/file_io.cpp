@@ -3,6 +3,9 @@
 #include "griddata/file_io.h"
 
 #include <array>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <memory>
 
 #include "griddata/file_reader.h"
@@ -19,6 +22,22 @@ void ThrowWriteError() { throw GridError("Stream write error"); }
 void ThrowDamaged(const std::string& name) {
   throw GridError("Stream write error\rThe file \"" + name +
                   "\" is damaged: it was overwritten only in part, and its old content could not be put back.");
+}
+
+std::optional<std::string> RoomForOldContent(uint64_t oldSize, uint64_t textSize) {
+  constexpr uint64_t kAlwaysKeptBytes = uint64_t{64} << 20;
+  if ((oldSize > kAlwaysKeptBytes && oldSize > textSize) || oldSize > std::numeric_limits<size_t>::max()) {
+    return std::nullopt;
+  }
+  std::string room;
+  try {
+    room.resize(static_cast<size_t>(oldSize));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+  return room;
 }
 
 ByteBuffer ReadWholeFile(const std::string& fileName, std::optional<FileStamp>* stamp) {

@@ -254,19 +254,11 @@ Beside SaveBeside(const std::string& fileName, const std::string& target, const 
 // The content of a file about to be rewritten in place, so that a failed
 // rewrite can put it back; none when it cannot be read or is too big to keep.
 std::optional<std::string> KeepOldContent(int fd, off_t oldSize, uint64_t textSize) {
-  const auto size = static_cast<uint64_t>(oldSize);
-  if (!KeepsOldContent(size, textSize) || size > std::numeric_limits<size_t>::max()) return std::nullopt;
-  std::string kept;
-  try {
-    kept.resize(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  } catch (const std::length_error&) {
-    return std::nullopt;
-  }
+  std::optional<std::string> kept = RoomForOldContent(static_cast<uint64_t>(oldSize), textSize);
+  if (!kept) return std::nullopt;
   size_t got = 0;
-  while (got < kept.size()) {
-    const ssize_t n = ActiveFileIoCalls().pread(fd, kept.data() + got, kept.size() - got, static_cast<off_t>(got));
+  while (got < kept->size()) {
+    const ssize_t n = ActiveFileIoCalls().pread(fd, kept->data() + got, kept->size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
     got += static_cast<size_t>(n);

@@ -268,20 +268,13 @@ Beside SaveBeside(const std::string& fileName, bool exists, DWORD oldAttributes,
 }
 
 std::optional<std::string> KeepOldContent(HANDLE file, uint64_t size, uint64_t textSize) {
-  if (!KeepsOldContent(size, textSize) || size > std::numeric_limits<size_t>::max()) return std::nullopt;
-  std::string kept;
-  try {
-    kept.resize(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  } catch (const std::length_error&) {
-    return std::nullopt;
-  }
+  std::optional<std::string> kept = RoomForOldContent(size, textSize);
+  if (!kept) return std::nullopt;
   size_t got = 0;
-  while (got < kept.size()) {
+  while (got < kept->size()) {
     uint32_t n = 0;
-    const auto ask = static_cast<uint32_t>(std::min(kept.size() - got, kMostPerCall));
-    if (!ActiveFileIoCalls().read(file, kept.data() + got, ask, &n) || n == 0) return std::nullopt;
+    const auto ask = static_cast<uint32_t>(std::min(kept->size() - got, kMostPerCall));
+    if (!ActiveFileIoCalls().read(file, kept->data() + got, ask, &n) || n == 0) return std::nullopt;
     got += n;
   }
   return kept;

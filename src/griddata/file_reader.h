@@ -18,14 +18,13 @@ namespace griddata {
 // and could not put the old content back.
 [[noreturn]] void ThrowDamaged(const std::string& name);
 
-// Below this size a file rewritten in place is always kept in memory until
-// its new content is on the disk; above it, as long as it is no bigger than
-// the text that replaces it. Keeping it then costs at most one more copy of
-// the text, less than the grid the text is made from already holds.
-inline bool KeepsOldContent(uint64_t oldSize, uint64_t textSize) {
-  constexpr uint64_t kAlwaysKeptBytes = uint64_t{64} << 20;
-  return oldSize <= kAlwaysKeptBytes || oldSize <= textSize;
-}
+// Room for the content of a file of `oldSize` bytes about to be rewritten in
+// place by a text of `textSize` bytes, so that a failed rewrite can put it
+// back; none when it is too big to keep or memory runs short. Below 64 MiB
+// a file is always kept; above it, as long as it is no bigger than the text
+// that replaces it, which costs at most one more copy of the text, less than
+// the grid the text is made from already holds.
+std::optional<std::string> RoomForOldContent(uint64_t oldSize, uint64_t textSize);
 
 // A regular file open for reading, or the load's failure: "Unable to open
 // file" when it cannot be opened, is not a regular file, or a read fails.

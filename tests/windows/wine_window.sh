@@ -32,17 +32,21 @@ load_save_quit() {
     fail "$1: no save confirmation"
   fi
   click_quit
-  for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "$1: Quit did not end the program"
+  expect_exit_zero "$1: Quit"
+}
+
+# expect_exit_zero WHAT: the program ends, with exit code 0, within 30 s of
+# WHAT; one that does not end is ended with every process of the prefix.
+expect_exit_zero() {
+  wait_for_exit 300
+  if [ "$exit_code" = running ]; then
+    fail "$1 did not end the program"
     kill "$app_pid"
     wineserver -k 2>/dev/null
-  else
-    wait "$app_pid"
-    local code=$?
-    [ "$code" = 0 ] || fail "$1: exit code $code after Quit"
+    app_pid=""
+  elif [ "$exit_code" != 0 ]; then
+    fail "$1: exit code $exit_code"
   fi
-  app_pid=""
 }
 
 # --- the Linux build's save of the sample ------------------------------------
@@ -105,18 +109,10 @@ start_wine_program "$work/empty"
 click_load
 if wait_for_box 100; then
   key_to_box Escape
-  for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "Escape on the error report did not end the program"
-  else
-    wait "$app_pid"
-    code=$?
-    [ "$code" = 0 ] || fail "Escape on the error report: exit code $code"
-  fi
+  expect_exit_zero "Escape on the error report"
 else
   fail "Load without a data file showed no error report"
 fi
-app_pid=""
 settle
 
 # --- a larger message font: the window grows with it ---------------------------
@@ -132,8 +128,7 @@ start_wine_program "$work/windows"
   fail "with a 12-point message font the window is ${win_width}x${win_height}, not larger than stored"
 # Quit's stored place (635, 16, 75 by 25), scaled as the window is.
 xdotool mousemove --sync $((win_x + (635 + 37) * win_width / 723)) $((win_y + (16 + 12) * win_height / 363)) click 1
-for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Quit in the larger window did not end the program"
+expect_exit_zero "Quit in the larger window"
 wine reg delete "$metrics" /v MessageFont /f >/dev/null 2>&1
 settle
 

@@ -123,10 +123,11 @@ box_gone() {
   return 1
 }
 
-# wait_for_exit: waits for the program to end; sets exit_code (or "running").
+# wait_for_exit [TENTHS]: waits up to TENTHS tenths of a second (default 100)
+# for the program to end; sets exit_code (or "running").
 wait_for_exit() {
   exit_code=running
-  for _ in $(seq 100); do
+  for _ in $(seq "${1:-100}"); do
     if ! kill -0 "$app_pid" 2>/dev/null; then
       wait "$app_pid"
       exit_code=$?
