@@ -31,8 +31,8 @@
 
 #include "bench_window.h"
 #include "datagen.h"
-#include "griddata/file_io.h"
-#include "griddata/huge_page_allocator.h"
+#include "griddata/files/file_io.h"
+#include "griddata/storage/huge_page_allocator.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "griddata/colours.h"
-#include "griddata/file_format.h"
+#include "griddata/checks/colours.h"
+#include "griddata/format/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "griddata/file_format.h"
+#include "griddata/format/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
 

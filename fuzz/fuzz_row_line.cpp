@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "griddata/file_format.h"
-#include "griddata/string_grid.h"
+#include "griddata/format/file_format.h"
+#include "griddata/storage/string_grid.h"
 
 using namespace griddata;
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "griddata/verdict_store.h"
+#include "griddata/checks/verdict_store.h"
 
 namespace prx448 {
 

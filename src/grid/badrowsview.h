@@ -11,7 +11,7 @@
 
 #include <QObject>
 
-#include "griddata/verdict_store.h"
+#include "griddata/checks/verdict_store.h"
 
 class GridWidget;
 class QAction;

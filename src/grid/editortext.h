@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "griddata/byte_exact_text.h"
+#include "griddata/editing/byte_exact_text.h"
 
 inline QString EditorTextOf(std::string_view bytes) {
   const std::u16string text = griddata::DecodeKeepingBytes(bytes);

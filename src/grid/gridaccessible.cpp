@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "griddata/colours.h"
+#include "griddata/checks/colours.h"
 #include "grid/gridwidget.h"
 
 namespace prx448 {

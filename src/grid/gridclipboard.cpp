@@ -12,7 +12,7 @@
 #include "grid/gridconversions.h"
 #include "grid/gridwidget.h"
 #include "grid/handlerguard.h"
-#include "griddata/file_format.h"
+#include "griddata/format/file_format.h"
 
 using gridconv::ClampToInt;
 using gridconv::FromUtf8;

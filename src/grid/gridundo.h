@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "griddata/edit_history.h"
+#include "griddata/editing/edit_history.h"
 
 class GridClipboard;
 class GridWidget;

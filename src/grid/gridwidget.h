@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "griddata/interfaces.h"
-#include "griddata/row_map.h"
-#include "griddata/string_grid.h"
-#include "griddata/verdict_store.h"
+#include "griddata/editing/row_map.h"
+#include "griddata/storage/string_grid.h"
+#include "griddata/checks/verdict_store.h"
 
 class QHelpEvent;
 class QLineEdit;

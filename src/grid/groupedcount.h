@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "griddata/count_format.h"
+#include "griddata/checks/count_format.h"
 
 inline std::string LocaleGroupSeparator() { return QLocale().groupSeparator().toStdString(); }
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "griddata/file_format.h"
-#include "griddata/file_io.h"
+#include "griddata/format/file_format.h"
+#include "griddata/files/file_io.h"
 #include "griddata/grid_error.h"
-#include "griddata/save_text.h"
+#include "griddata/format/save_text.h"
 
 namespace griddata {
 

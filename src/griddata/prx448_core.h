@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "griddata/checked_columns.h"
-#include "griddata/colour_overflow.h"
-#include "griddata/colours.h"
+#include "griddata/checks/checked_columns.h"
+#include "griddata/checks/colour_overflow.h"
+#include "griddata/checks/colours.h"
 #include "griddata/interfaces.h"
-#include "griddata/rules.h"
-#include "griddata/string_grid.h"
-#include "griddata/verdict_store.h"
+#include "griddata/checks/rules.h"
+#include "griddata/storage/string_grid.h"
+#include "griddata/checks/verdict_store.h"
 
 namespace griddata {
 

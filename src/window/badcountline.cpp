@@ -5,7 +5,7 @@
 
 #include "grid/gridfont.h"
 #include "grid/groupedcount.h"
-#include "griddata/verdict_texts.h"
+#include "griddata/checks/verdict_texts.h"
 
 namespace {
 

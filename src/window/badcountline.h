@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-#include "griddata/verdict_store.h"
+#include "griddata/checks/verdict_store.h"
 
 class BadCountLine : public QLabel {
   Q_OBJECT

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "griddata/interfaces.h"
-#include "griddata/string_grid.h"
+#include "griddata/storage/string_grid.h"
 
 class QProgressBar;
 class QProgressDialog;

@@ -22,8 +22,8 @@
 #include <functional>
 #include <optional>
 
-#include "griddata/cell_search.h"
-#include "griddata/row_map.h"
+#include "griddata/editing/cell_search.h"
+#include "griddata/editing/row_map.h"
 
 class FindReplaceDialog;
 class GridUndo;

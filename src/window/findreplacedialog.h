@@ -16,7 +16,7 @@
 #include <QString>
 #include <string>
 
-#include "griddata/cell_search.h"
+#include "griddata/editing/cell_search.h"
 
 class QCheckBox;
 class QLabel;

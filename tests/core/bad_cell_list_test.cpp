@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "griddata/bad_cell_list.h"
+#include "griddata/checks/bad_cell_list.h"
 #include "griddata/prx448_core.h"
 
 using namespace griddata;

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "griddata/byte_exact_text.h"
+#include "griddata/editing/byte_exact_text.h"
 
 using griddata::DecodeKeepingBytes;
 using griddata::EncodeKeepingBytes;

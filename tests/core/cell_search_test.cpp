@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "griddata/cell_search.h"
-#include "griddata/edit_history.h"
+#include "griddata/editing/cell_search.h"
+#include "griddata/editing/edit_history.h"
 #include "griddata/grid_error.h"
-#include "griddata/line_chunks.h"
-#include "griddata/row_map.h"
-#include "griddata/string_grid.h"
-#include "griddata/file_text.h"
+#include "griddata/format/line_chunks.h"
+#include "griddata/editing/row_map.h"
+#include "griddata/storage/string_grid.h"
+#include "griddata/storage/file_text.h"
 
 using namespace griddata;
 

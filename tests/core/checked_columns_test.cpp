@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/fakes.h"
-#include "griddata/checked_columns.h"
+#include "griddata/checks/checked_columns.h"
 #include "griddata/prx448_core.h"
-#include "griddata/verdict_texts.h"
+#include "griddata/checks/verdict_texts.h"
 
 using namespace griddata;
 using namespace testing_fakes;

@@ -1,4 +1,4 @@
-#include "griddata/count_format.h"
+#include "griddata/checks/count_format.h"
 
 #include <gtest/gtest.h>
 

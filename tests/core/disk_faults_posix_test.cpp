@@ -25,7 +25,7 @@
 #include "core/grid_snapshot.h"
 #include "core/child_process.h"
 #include "core/scratch_files.h"
-#include "griddata/file_io_calls.h"
+#include "griddata/files/file_io_calls.h"
 #include "griddata/prx448_core.h"
 
 using namespace griddata;

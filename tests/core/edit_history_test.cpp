@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "griddata/edit_history.h"
-#include "griddata/string_grid.h"
+#include "griddata/editing/edit_history.h"
+#include "griddata/storage/string_grid.h"
 
 using namespace griddata;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "griddata/file_format.h"
+#include "griddata/format/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
 

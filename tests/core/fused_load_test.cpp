@@ -17,8 +17,8 @@
 #include "core/fakes.h"
 #include "core/grid_snapshot.h"
 #include "core/scratch_files.h"
-#include "griddata/file_format.h"
-#include "griddata/line_chunks.h"
+#include "griddata/format/file_format.h"
+#include "griddata/format/line_chunks.h"
 #include "griddata/prx448_core.h"
 
 using namespace griddata;

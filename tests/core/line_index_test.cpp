@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "griddata/file_format.h"
-#include "griddata/line_index.h"
+#include "griddata/format/file_format.h"
+#include "griddata/storage/line_index.h"
 
 using griddata::LineIndex;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "griddata/line_chunks.h"
-#include "griddata/load_line_count.h"
+#include "griddata/format/line_chunks.h"
+#include "griddata/format/load_line_count.h"
 
 using namespace griddata;
 

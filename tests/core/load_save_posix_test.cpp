@@ -30,7 +30,7 @@
 #include "core/grid_snapshot.h"
 #include "core/child_process.h"
 #include "core/files_fixture.h"
-#include "griddata/file_format.h"
+#include "griddata/format/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/files_fixture.h"
-#include "griddata/file_format.h"
+#include "griddata/format/file_format.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/files_fixture.h"
-#include "griddata/file_io.h"
-#include "griddata/file_io_calls.h"
+#include "griddata/files/file_io.h"
+#include "griddata/files/file_io_calls.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "griddata/row_map.h"
+#include "griddata/editing/row_map.h"
 
 using griddata::RowMap;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "griddata/file_format.h"
-#include "griddata/save_text.h"
-#include "griddata/string_grid.h"
+#include "griddata/format/file_format.h"
+#include "griddata/format/save_text.h"
+#include "griddata/storage/string_grid.h"
 
 using namespace griddata;
 

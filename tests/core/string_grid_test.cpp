@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/fakes.h"
-#include "griddata/file_format.h"
+#include "griddata/format/file_format.h"
 #include "griddata/grid_error.h"
-#include "griddata/string_grid.h"
+#include "griddata/storage/string_grid.h"
 
 using griddata::GridError;
 using griddata::StringGrid;

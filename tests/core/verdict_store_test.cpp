@@ -12,7 +12,7 @@
 
 #include "core/fakes.h"
 #include "griddata/prx448_core.h"
-#include "griddata/verdict_store.h"
+#include "griddata/checks/verdict_store.h"
 
 using namespace griddata;
 using namespace testing_fakes;

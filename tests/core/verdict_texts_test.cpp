@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "griddata/prx448_core.h"
-#include "griddata/verdict_texts.h"
+#include "griddata/checks/verdict_texts.h"
 
 using namespace griddata;
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "window/busyindicator.h"
-#include "griddata/string_grid.h"
+#include "griddata/storage/string_grid.h"
 
 namespace {
 

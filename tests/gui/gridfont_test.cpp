@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "griddata/string_grid.h"
+#include "griddata/storage/string_grid.h"
 #include "grid/gridfont.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include <QTimer>
 
-#include "griddata/file_format.h"
+#include "griddata/format/file_format.h"
 #include "grid_fixture.h"
 
 using namespace griddata;

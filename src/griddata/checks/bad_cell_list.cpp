@@ -1,0 +1,48 @@
+#include "griddata/checks/bad_cell_list.h"
+
+#include <string_view>
+#include <vector>
+
+#include "griddata/prx448_core.h"
+#include "griddata/checks/verdict_texts.h"
+
+namespace griddata {
+
+namespace {
+
+void AppendField(std::string& out, std::string_view text) {
+  if (text.find_first_of("\t\r\n\"") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string BadCellList(const Tprx448Core& core) {
+  const VerdictStore& verdicts = core.Verdicts();
+  const int32_t cols = core.sgData.ColCount();
+  std::string list;
+  for (const int32_t row : verdicts.BadRows()) {
+    for (int32_t col = 0; col < cols; ++col) {
+      if (!verdicts.IsBad(col, row)) continue;
+      list += std::to_string(row);
+      list += '\t';
+      list += std::to_string(col);
+      list += '\t';
+      AppendField(list, core.sgData.CellText(col, row));
+      list += '\t';
+      list += ExplainCell(core, col, row);
+      list += "\r\n";
+    }
+  }
+  return list;
+}
+
+}  // namespace griddata

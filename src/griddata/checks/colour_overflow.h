@@ -1,0 +1,30 @@
+#pragma once
+// Colours of the cells beyond the fixed colour tables (rows past 25, columns
+// past 15). One byte a cell, an index into a small palette whose entry 0 is
+// the good colours, so a million-row column costs a megabyte; columns that no
+// check reaches cost nothing.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "griddata/checks/colours.h"
+
+namespace griddata {
+
+class ColourOverflow {
+ public:
+  using ColourPair = std::pair<TGraphicsColor, TGraphicsColor>;  // text, background
+  ColourPair Get(int32_t col, int32_t row) const;
+  void Set(int32_t col, int32_t row, TGraphicsColor fg, TGraphicsColor bg);
+
+ private:
+  static constexpr uint8_t kRare = 255;  // look the colours up in rare_
+  uint8_t PaletteIndex(ColourPair colours);
+  std::vector<ColourPair> palette_{{kClFgOK, kClBgOK}};
+  std::vector<std::vector<uint8_t>> columns_;
+  std::map<std::pair<int32_t, int32_t>, ColourPair> rare_;
+};
+
+}  // namespace griddata

@@ -1,0 +1,40 @@
+#pragma once
+// The bytes a save writes: every row's row line followed by CR LF. Sized in
+// one pass over the grid and made, as often as a save needs, through a buffer
+// of a few MiB that is handed on whenever it fills, so that saving a grid
+// costs a fixed amount of memory instead of a second copy of the whole file.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "griddata/files/file_io.h"
+#include "griddata/storage/string_grid.h"
+
+namespace griddata {
+
+class GridSaveText : public TextSource {
+ public:
+  static constexpr size_t kBufferSize = size_t{4} << 20;
+
+  // Reads the grid once to size the text, on `threads` threads; the grid
+  // must not change while this object is in use.
+  explicit GridSaveText(const StringGrid& grid, int threads = 1);
+  uint64_t Size() const override { return size_; }
+  bool WriteTo(const Sink& sink) const override;
+
+ private:
+  // The texts of one row's cells, in column order.
+  const std::vector<std::string_view>& RowCells(int32_t row) const;
+  // At least the size of the row line of these cells, with its CR LF, found
+  // without looking into the texts: every text quoted with every byte a
+  // double quote.
+  static size_t MostRowLineSize(const std::vector<std::string_view>& cells);
+
+  const StringGrid& grid_;
+  uint64_t size_ = 0;
+  mutable std::vector<std::string_view> cells_;
+};
+
+}  // namespace griddata
