@@ -17,9 +17,9 @@
 #include <QScrollBar>
 #include <vector>
 
-#include "griddata/row_map.h"
-#include "griddata/string_grid.h"
-#include "griddata/verdict_store.h"
+#include "griddata/editing/row_map.h"
+#include "griddata/storage/string_grid.h"
+#include "griddata/checks/verdict_store.h"
 
 class BadCellScrollBar : public QScrollBar {
   Q_OBJECT

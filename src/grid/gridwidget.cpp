@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "grid/blockoutline.h"
-#include "grid/editortext.h"
 #include "grid/badcellnavigation.h"
 #include "grid/gridfont.h"
 #include "grid/singlelinevalidator.h"
@@ -218,23 +216,6 @@ void GridWidget::RepaintFromColumn(int32_t col) {
 }
 
 // The editor lies on the current cell's rectangle shrunk by one pixel.
-void GridWidget::PlaceEditor() { editor_->setGeometry(ViewCellRect(curCol_, curRow_).adjusted(1, 1, -1, -1)); }
-
-bool GridWidget::EditorIsOpenOn(int32_t col, int32_t row) const {
-  return editing_ && col == curCol_ && row == GridRowOf(curRow_);
-}
-
-void GridWidget::ReloadEditor() {
-  if (!editing_ || grid_ == nullptr) return;
-  const std::string_view cell = grid_->CellText(curCol_, GridRowOf(curRow_));
-  // The check after each keystroke writes back the text just typed; setting
-  // it again would put the caret at the end and clear the undo history.
-  if (CellBytesOf(editor_->text()) == cell) return;
-  reloading_ = true;
-  editor_->setText(EditorTextOf(cell));  // caret at the end, nothing selected
-  reloading_ = false;
-}
-
 int32_t GridWidget::TextWidth(std::string_view utf8) { return measure_->TextWidth(utf8); }
 
 bool GridWidget::AsciiAdvances(std::array<int32_t, 128>& advances64) { return measure_->AsciiAdvances(advances64); }
@@ -348,195 +329,7 @@ void GridWidget::SelectBlock(const QRect& block) {
   viewport()->update();
 }
 
-// ---------------------------------------------------------------- editing
-
-bool GridWidget::OpenEdit() {
-  if (!HasCells() || editing_) return false;
-  const QString text = EditorTextOf(grid_->CellText(curCol_, GridRowOf(curRow_)));
-  // The editor holds at most maxLength() characters: opened on a longer text
-  // it would cut the cell short at the first keystroke.
-  if (text.size() > editor_->maxLength()) {
-    QApplication::beep();
-    return false;
-  }
-  editing_ = true;
-  ScrollToCell(curCol_, curRow_);
-  PlaceEditor();
-  reloading_ = true;  // setting the text of the hidden editor is no edit
-  editor_->setText(text);
-  reloading_ = false;
-  editor_->show();
-  editor_->setFocus(Qt::OtherFocusReason);
-  editor_->selectAll();
-  UpdateCurrentCellRect();
-  emit editOpened();
-  return true;
-}
-
-void GridWidget::EditorTextChanged(const QString& text) {
-  if (reloading_ || !editing_ || grid_ == nullptr) return;
-  const std::string typed = CellBytesOf(text);
-  const int row = GridRowOf(curRow_);
-  if (grid_->CellText(curCol_, row) != typed) grid_->StoreEditorText(curCol_, row, typed);
-  emit setEditText(curCol_, row, text);
-}
-
-void GridWidget::CloseEdit(Move move, bool takeFocus) {
-  if (!editing_ || closing_ || grid_ == nullptr) return;
-  closing_ = true;
-  emit setEditText(curCol_, GridRowOf(curRow_), editor_->text());
-  editing_ = false;
-  // Focus first, so that hiding the focused editor does not pass the focus on.
-  if (takeFocus) setFocus(Qt::OtherFocusReason);
-  editor_->hide();
-  closing_ = false;
-  emit editClosed();
-
-  int col = curCol_;
-  int row = curRow_;
-  switch (move) {
-    case Move::None: break;
-    case Move::Left: --col; break;
-    case Move::Right: ++col; break;
-    case Move::Up: --row; break;
-    case Move::Down: ++row; break;
-    case Move::PageUp: row -= PageRows(); break;
-    case Move::PageDown: row += PageRows(); break;
-  }
-  MoveCurrent(col, row, false);
-}
-
-bool GridWidget::EditorKey(QKeyEvent* event) {
-  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-  const bool shift = mods & Qt::ShiftModifier;
-  const int length = static_cast<int>(editor_->text().size());
-  const bool wholeSelected = editor_->hasSelectedText() && editor_->selectionLength() == length;
-  const bool noSelection = !editor_->hasSelectedText();
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: CloseEdit(shift ? Move::Left : Move::Right, true); return true;
-    case Qt::Key_Up: CloseEdit(Move::Up, true); return true;
-    case Qt::Key_Down: CloseEdit(Move::Down, true); return true;
-    case Qt::Key_PageUp: CloseEdit(Move::PageUp, true); return true;
-    case Qt::Key_PageDown: CloseEdit(Move::PageDown, true); return true;
-    case Qt::Key_Left:
-      if (mods == Qt::NoModifier && (wholeSelected || (noSelection && editor_->cursorPosition() == 0))) {
-        CloseEdit(Move::Left, true);
-        return true;
-      }
-      return false;
-    case Qt::Key_Right:
-      if (mods == Qt::NoModifier && (wholeSelected || (noSelection && editor_->cursorPosition() == length))) {
-        CloseEdit(Move::Right, true);
-        return true;
-      }
-      return false;
-    case Qt::Key_F2:
-      if (wholeSelected) {
-        editor_->deselect();
-        editor_->setCursorPosition(length);
-      }
-      return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      // The editor is no stop of its own in the tab order: Tab goes on from
-      // the grid's place in it, as it does while browsing.
-      if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
-      CloseEdit(Move::None, true);
-      focusNextPrevChild(event->key() == Qt::Key_Tab && !shift);
-      return true;
-    case Qt::Key_Escape: return true;  // neither closes nor restores
-    case Qt::Key_F8: JumpToBadCell(!shift); return true;
-    default: return false;
-  }
-}
-
-bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_ && editing_) {
-    if (event->type() == QEvent::KeyPress) {
-      if (EditorKey(static_cast<QKeyEvent*>(event))) return true;
-    } else if (event->type() == QEvent::ShortcutOverride) {
-      // Keys the editor acts on itself come to it, not to a window shortcut.
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Escape || key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        event->accept();
-        return true;
-      }
-    } else if (event->type() == QEvent::FocusOut && !closing_) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      // Another window or a popup (the editor's own menu) does not end the edit.
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == this) clickClosedEdit_ = true;
-        CloseEdit(Move::None, false);
-      }
-    }
-  }
-  return QAbstractScrollArea::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------- keys and mouse
-
-void GridWidget::keyPressEvent(QKeyEvent* event) {
-  clickClosedEdit_ = false;
-  if (!HasCells() || editing_) {
-    QAbstractScrollArea::keyPressEvent(event);
-    return;
-  }
-  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
-  if (event->matches(QKeySequence::Undo)) {
-    emit undoRequested();
-    return;
-  }
-  if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && held == Qt::ControlModifier) ||
-      (event->key() == Qt::Key_Z && held == (Qt::ControlModifier | Qt::ShiftModifier))) {
-    emit redoRequested();
-    return;
-  }
-  if (event->matches(QKeySequence::Copy)) {
-    emit copyRequested();
-    return;
-  }
-  if (event->matches(QKeySequence::Cut)) {
-    emit cutRequested();
-    return;
-  }
-  if (event->matches(QKeySequence::Paste)) {
-    emit pasteRequested();
-    return;
-  }
-  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-  const bool shift = mods & Qt::ShiftModifier;
-  const bool ctrl = mods & Qt::ControlModifier;
-  switch (event->key()) {
-    case Qt::Key_Left: MoveCurrent(curCol_ - 1, curRow_, shift); return;
-    case Qt::Key_Right: MoveCurrent(curCol_ + 1, curRow_, shift); return;
-    case Qt::Key_Up: MoveCurrent(curCol_, curRow_ - 1, shift); return;
-    case Qt::Key_Down: MoveCurrent(curCol_, curRow_ + 1, shift); return;
-    case Qt::Key_PageUp: MoveCurrent(curCol_, curRow_ - PageRows(), shift); return;
-    case Qt::Key_PageDown: MoveCurrent(curCol_, curRow_ + PageRows(), shift); return;
-    case Qt::Key_Home: MoveCurrent(0, ctrl ? 0 : curRow_, shift); return;
-    case Qt::Key_End:
-      MoveCurrent(grid_->ColCount() - 1, ctrl ? ViewRowCount() - 1 : curRow_, shift);
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2: OpenEdit(); return;
-    case Qt::Key_Backspace:
-      if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // deletes the selected text
-      return;
-    case Qt::Key_Delete: return;
-    case Qt::Key_F8: JumpToBadCell(!shift); return;
-    default: break;
-  }
-  const QString text = event->text();
-  const bool commandKey = (mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
-                          !(mods & Qt::AltModifier);  // Ctrl+Alt is AltGr on some systems
-  if (!text.isEmpty() && !commandKey && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127) {
-    if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // replaces the selected text
-    return;
-  }
-  QAbstractScrollArea::keyPressEvent(event);
-}
+// ---------------------------------------------------------------- tooltips
 
 bool GridWidget::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {

@@ -1,0 +1,70 @@
+// The grid's keys while no cell is being edited: moves, the block, the
+// clipboard and undo commands, opening the editor, and typing into a cell.
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "grid/gridwidget.h"
+
+void GridWidget::keyPressEvent(QKeyEvent* event) {
+  clickClosedEdit_ = false;
+  if (!HasCells() || editing_) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->matches(QKeySequence::Undo)) {
+    emit undoRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && held == Qt::ControlModifier) ||
+      (event->key() == Qt::Key_Z && held == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    emit redoRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    emit copyRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Cut)) {
+    emit cutRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    emit pasteRequested();
+    return;
+  }
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const bool shift = mods & Qt::ShiftModifier;
+  const bool ctrl = mods & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_Left: MoveCurrent(curCol_ - 1, curRow_, shift); return;
+    case Qt::Key_Right: MoveCurrent(curCol_ + 1, curRow_, shift); return;
+    case Qt::Key_Up: MoveCurrent(curCol_, curRow_ - 1, shift); return;
+    case Qt::Key_Down: MoveCurrent(curCol_, curRow_ + 1, shift); return;
+    case Qt::Key_PageUp: MoveCurrent(curCol_, curRow_ - PageRows(), shift); return;
+    case Qt::Key_PageDown: MoveCurrent(curCol_, curRow_ + PageRows(), shift); return;
+    case Qt::Key_Home: MoveCurrent(0, ctrl ? 0 : curRow_, shift); return;
+    case Qt::Key_End:
+      MoveCurrent(grid_->ColCount() - 1, ctrl ? ViewRowCount() - 1 : curRow_, shift);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2: OpenEdit(); return;
+    case Qt::Key_Backspace:
+      if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // deletes the selected text
+      return;
+    case Qt::Key_Delete: return;
+    case Qt::Key_F8: JumpToBadCell(!shift); return;
+    default: break;
+  }
+  const QString text = event->text();
+  const bool commandKey = (mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+                          !(mods & Qt::AltModifier);  // Ctrl+Alt is AltGr on some systems
+  if (!text.isEmpty() && !commandKey && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127) {
+    if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // replaces the selected text
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
