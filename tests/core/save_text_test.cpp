@@ -1,5 +1,5 @@
 // The save text made through its bounded buffer: the same bytes as joining
-// every row line, in pieces no larger than the buffer unless one row is.
+// every row line, in pieces no larger than the buffer, however long a row.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(GridSaveText, SameBytesAsTheRowLinesInBoundedPieces) {
       {"a few rows", 5, 10, 0},
       {"several buffers' worth", 40000, 0, 0},
       {"rows sized in two pieces", 300000, 0, 0},
-      {"a row longer than the buffer", 9, kBuffer + 5, 1},
+      {"a row longer than the buffer", 9, kBuffer + 5, 0},  // goes through it in parts
       {"a row of exactly the buffer", 9, kBuffer - 26, 0},  // quoted neighbours and CR LF: 26 bytes
   };
   for (const TextCase& tc : cases) {

@@ -6,6 +6,7 @@
 
 #include "griddata/format/file_format.h"
 #include "griddata/format/line_chunks.h"
+#include "griddata/format/row_line_output.h"
 
 namespace griddata {
 
@@ -30,50 +31,19 @@ GridSaveText::GridSaveText(const StringGrid& grid, int threads)
     sizes[piece] = size;
   });
   for (const uint64_t size : sizes) size_ += size;
-}
-
-size_t GridSaveText::MostRowLineSize(const std::vector<std::string_view>& cells) {
-  size_t size = cells.size() + 4;  // commas, CR LF, and the two quotes of an empty single cell
-  for (const std::string_view text : cells) size += 2 * text.size() + 2;
-  return size;
-}
-
-const std::vector<std::string_view>& GridSaveText::RowCells(int32_t row) const {
-  grid_.RowTexts(row, cells_);
-  return cells_;
+  // A small text needs no more buffer than itself.
+  bufferSize_ = static_cast<size_t>(std::clamp<uint64_t>(size_, 4096, kBufferSize));
+  buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
 }
 
 bool GridSaveText::WriteTo(const Sink& sink) const {
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-  size_t used = 0;
-  auto flush = [&] {
-    const bool ok = used == 0 || sink(std::string_view(buffer.get(), used));
-    used = 0;
-    return ok;
-  };
+  RowLineOutput out(buffer_.get(), bufferSize_, sink);
   for (int32_t row = 0; row < grid_.RowCount(); ++row) {
     grid_.TickProgress(row);
-    const std::vector<std::string_view>& cells = RowCells(row);
-    // Most rows are written straight into the buffer, measured only by what
-    // they could take at the most.
-    const size_t room = MostRowLineSize(cells);
-    if (room > kBufferSize - used && !flush()) return false;
-    if (room <= kBufferSize) {
-      char* out = WriteRowLine(buffer.get() + used, cells);
-      *out++ = '\r';
-      *out++ = '\n';
-      used = static_cast<size_t>(out - buffer.get());
-    } else {
-      const size_t lineSize = RowLineSize(cells) + 2;
-      // A row longer than the buffer goes on its own, in one piece of its size.
-      std::string line;
-      line.reserve(lineSize);
-      AppendRowLine(line, cells);
-      line += "\r\n";
-      if (!sink(line)) return false;
-    }
+    grid_.RowTexts(row, cells_);
+    if (!out.Add(cells_)) return false;
   }
-  return flush();
+  return out.Flush();
 }
 
 }  // namespace griddata

@@ -1,11 +1,14 @@
 #pragma once
 // The bytes a save writes: every row's row line followed by CR LF. Sized in
 // one pass over the grid and made, as often as a save needs, through a buffer
-// of a few MiB that is handed on whenever it fills, so that saving a grid
-// costs a fixed amount of memory instead of a second copy of the whole file.
+// of at most a few MiB that is handed on whenever it fills, so that saving a
+// grid costs a fixed amount of memory instead of a second copy of the whole
+// file. All of that memory is taken when the object is made, before any file
+// is touched: making the text allocates nothing.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -19,22 +22,18 @@ class GridSaveText : public TextSource {
   static constexpr size_t kBufferSize = size_t{4} << 20;
 
   // Reads the grid once to size the text, on `threads` threads; the grid
-  // must not change while this object is in use.
+  // must not change while this object is in use. Fails with std::bad_alloc
+  // when the memory for the buffer cannot be had.
   explicit GridSaveText(const StringGrid& grid, int threads = 1);
   uint64_t Size() const override { return size_; }
   bool WriteTo(const Sink& sink) const override;
 
  private:
-  // The texts of one row's cells, in column order.
-  const std::vector<std::string_view>& RowCells(int32_t row) const;
-  // At least the size of the row line of these cells, with its CR LF, found
-  // without looking into the texts: every text quoted with every byte a
-  // double quote.
-  static size_t MostRowLineSize(const std::vector<std::string_view>& cells);
-
   const StringGrid& grid_;
   uint64_t size_ = 0;
   mutable std::vector<std::string_view> cells_;
+  size_t bufferSize_ = 0;
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace griddata
