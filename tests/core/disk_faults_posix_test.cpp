@@ -322,7 +322,9 @@ TEST_F(DiskFaults, AFailedFlushOfTheDirectoryIsNotConfirmed) {
   for (const bool existed : {true, false}) {
     SCOPED_TRACE(existed ? "over an old file" : "a new file");
     ::unlink(Path("out.txt").c_str());
-    if (existed) ASSERT_TRUE(WriteBytes(Path("out.txt"), "old text\r\n"));
+    if (existed) {
+      ASSERT_TRUE(WriteBytes(Path("out.txt"), "old text\r\n"));
+    }
     {
       // The new file's own flush succeeds, the directory's fails.
       FailingDisk disk({.fsyncFailures = -1, .fsyncsBeforeFailures = 1});
