@@ -284,6 +284,12 @@ std::optional<std::string> KeepOldContent(HANDLE file, uint64_t size, uint64_t t
   return kept;
 }
 
+// Whether the file may now be longer than `oldSize`.
+bool GrewPast(HANDLE file, int64_t oldSize) {
+  LARGE_INTEGER now{};
+  return !::GetFileSizeEx(file, &now) || now.QuadPart != oldSize;
+}
+
 bool PutBack(HANDLE file, const std::string& kept) {
   const FileIoCalls& calls = ActiveFileIoCalls();
   return MoveTo(file, 0) && WriteAll(file, kept) && calls.setLength(file, static_cast<int64_t>(kept.size())) &&
@@ -318,7 +324,6 @@ void SaveInPlace(const std::string& fileName, const TextSource& text) {
       readable ? KeepOldContent(file.get(), static_cast<uint64_t>(oldSize), size) : std::nullopt;
   const FileIoCalls& calls = ActiveFileIoCalls();
   bool ok = length <= oldSize || calls.setLength(file.get(), length);
-  const bool grown = ok && length > oldSize;
   // Only a write asked of the disk, or a cut that took effect, touches the
   // old bytes.
   bool overwritten = false;
@@ -333,7 +338,7 @@ void SaveInPlace(const std::string& fileName, const TextSource& text) {
   if (!overwritten) {
     // The old bytes are whole; only a longer length, if one was taken, is to
     // be taken back.
-    if (!grown || calls.setLength(file.get(), oldSize)) ThrowWriteError();
+    if (!GrewPast(file.get(), oldSize) || calls.setLength(file.get(), oldSize)) ThrowWriteError();
     ThrowDamaged(fileName);
   }
   if (kept && PutBack(file.get(), *kept)) ThrowWriteError();
