@@ -118,6 +118,24 @@ size_t ReadIntoHugePagesAndCountLines(const std::string& path) {
   return lines;
 }
 
+// The disk's own time for what a save writes: a new file of `size` bytes
+// written from a buffer of a few MiB and flushed with fsync, the way a short
+// program would do it. The file is removed afterwards, untimed by the caller.
+bool WriteAndSync(const std::string& path, long long size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::string buffer(size_t{4} << 20, '\0');
+  for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = i % 64 == 63 ? '\n' : static_cast<char>('a' + i % 26);
+  bool ok = true;
+  for (long long left = size; left > 0 && ok;) {
+    const ssize_t n = ::write(fd, buffer.data(), static_cast<size_t>(std::min<long long>(left, static_cast<long long>(buffer.size()))));
+    ok = n > 0;
+    if (ok) left -= n;
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  return ::close(fd) == 0 && ok;
+}
+
 // The machine's load average over the last minute, as /proc/loadavg tells it.
 std::string LoadAverage() {
   std::FILE* f = std::fopen("/proc/loadavg", "r");
@@ -207,6 +225,17 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
   for (int run = 0; run < runs; ++run) time("save", [&] { window.Save(); });
   peakSave = StatusBytes("VmHWM");
   const long long savedSize = FileSize(griddata::kOutputFileName);
+  // The yardstick of the save, in the same run and on the same disk.
+  for (int run = 0; run < runs && savedSize > 0; ++run) {
+    const char* yardstick = "PRX448WriteYardstick.txt";
+    bool written = false;
+    time("disk", [&] { written = WriteAndSync(yardstick, savedSize); });
+    ::unlink(yardstick);
+    if (!written) {
+      std::fprintf(stderr, "prx448_bench: cannot write the yardstick file\n");
+      return 1;
+    }
+  }
   ::unlink(griddata::kOutputFileName);
   ::unlink(griddata::kInputFileName);
   ::chdir("/");
@@ -285,6 +314,7 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     app.processEvents();
   }
 
+  std::printf("saved %lld\n", savedSize);
   std::printf("lines %zu\nfile %lld\nthreads %d\nrss.empty %lld\nrss.loaded %lld\n", lines, FileSize(path), threads,
               rssEmpty, rssLoaded);
   std::printf("peak.firstload %lld\npeak.reload %lld\npeak.save %lld\n", peakFirstLoad, peakReload, peakSave);
@@ -465,14 +495,16 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
     });
   };
 
-  // A figure against the limit instead of the baseline.
-  auto limited = [&](const char* label, const char* key) {
+  // A figure against a yardstick instead of the baseline: the read limit,
+  // or the disk's time to write and flush what the save writes.
+  auto against = [&](const char* label, const char* key, const char* yardstick) {
     row(label, [&](const SizeResult& r) {
       char buf[64];
-      std::snprintf(buf, sizeof buf, "%.2f×", r.values.at(key) / r.values.at("limit"));
+      std::snprintf(buf, sizeof buf, "%.2f×", r.values.at(key) / r.values.at(yardstick));
       return std::string(buf);
     });
   };
+  auto limited = [&](const char* label, const char* key) { against(label, key, "limit"); };
 
   row("file size", [&](const SizeResult& r) { return mb(r.values.at("file")); });
   row("threads of the load", [&](const SizeResult& r) { return std::to_string(static_cast<int>(r.values.at("threads"))); });
@@ -488,6 +520,9 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
   timed("first paint after the load", "load.paint");
   limited("  the Load command against the limit", "load");
   timed("**Save command** (buSaveWithNewNameClick)", "save");
+  row("  bytes it writes", [&](const SizeResult& r) { return mb(r.values.at("saved")); });
+  timed("disk: write and fsync a new file of the save's size", "disk");
+  against("  the Save command against the disk", "save", "disk");
   limited("  the Save command against the limit", "save");
   timed("keystroke re-check + repaint, row 0", "key.first");
   timed("keystroke re-check + repaint, last row", "key.last");

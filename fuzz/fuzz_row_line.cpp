@@ -1,5 +1,6 @@
-// Row lines made from arbitrary cell texts, and row lines joined into a file:
-// the written text must read back as the format says.
+// Row lines made from arbitrary cell texts, and row lines joined into a file,
+// at once and through a buffer of any size: the written text must read back
+// as the format says.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "fuzz_check.h"
 #include "griddata/format/file_format.h"
+#include "griddata/format/row_line_output.h"
 #include "griddata/storage/string_grid.h"
 
 using namespace griddata;
@@ -138,6 +140,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string file = JoinLines(lines);
+
+  // Through a buffer of any size, rows wider than it going through in parts:
+  // the same bytes, in pieces no larger than the buffer.
+  const size_t capacity = in.ConsumeIntegralInRange<size_t>(1, 80);
+  std::string buffer(capacity, '\0');
+  std::string through;
+  bool bounded = true;
+  const RowLineOutput::Handoff handoff = [&](std::string_view piece) {
+    bounded = bounded && !piece.empty() && piece.size() <= capacity;
+    through += piece;
+    return true;
+  };
+  RowLineOutput out(buffer.data(), capacity, handoff);
+  for (const Row& row : rows) {
+    const std::vector<std::string_view> views(row.begin(), row.end());
+    FUZZ_CHECK(out.Add(views));
+  }
+  FUZZ_CHECK(out.Flush());
+  FUZZ_CHECK(bounded);
+  FUZZ_CHECK(through == file);
   size_t total = 0;
   for (const std::string& line : lines) total += line.size() + 2;
   FUZZ_CHECK(file.size() == total);

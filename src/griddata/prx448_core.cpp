@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -133,11 +135,20 @@ void Tprx448Core::StringToSGRow(StringGrid& sgLocal, std::string sRawData, int32
 }
 
 void Tprx448Core::SaveStringGrid(const std::string& sFileName) {
-  WriteFileReplacing(sFileName, GridSaveText(sgData, loadThreads_));
-  if (messages_) {
-    messages_->ShowMessage("CSV re-saved, to " + sFileName +
-                           ". (If a file of that name existed previously, it was over-written.");
+  std::string confirmation;
+  // The memory the save needs is taken before the file is touched, and the
+  // file layer puts the file right after any failure of the text's making:
+  // memory that runs short is a failed write, the old file as it was.
+  try {
+    confirmation = "CSV re-saved, to " + sFileName + ". (If a file of that name existed previously, it was over-written.";
+    const GridSaveText text(sgData, loadThreads_);
+    WriteFileReplacing(sFileName, text);
+  } catch (const std::bad_alloc&) {
+    throw GridError("Stream write error");
+  } catch (const std::system_error&) {  // a thread that could not start
+    throw GridError("Stream write error");
   }
+  if (messages_) messages_->ShowMessage(confirmation);
 }
 
 }  // namespace griddata

@@ -59,6 +59,7 @@ struct Faults {
   int preadErrno = 0;          // every pread fails with it
   int fallocateErrno = 0;      // every fallocate fails with it
   int fsyncFailures = 0;       // the next fsync calls that fail with EIO; -1: all
+  int fsyncsBeforeFailures = 0; // fsync calls that succeed before fsyncFailures begin
   int ftruncateFailures = 0;   // the same for ftruncate
 };
 
@@ -139,7 +140,13 @@ class FailingDisk {
     return true;
   }
   static int Ftruncate(int fd, off_t length) { return FailsNow(faults_.ftruncateFailures) ? -1 : ::ftruncate(fd, length); }
-  static int Fsync(int fd) { return FailsNow(faults_.fsyncFailures) ? -1 : ::fsync(fd); }
+  static int Fsync(int fd) {
+    if (faults_.fsyncsBeforeFailures > 0) {
+      --faults_.fsyncsBeforeFailures;
+      return ::fsync(fd);
+    }
+    return FailsNow(faults_.fsyncFailures) ? -1 : ::fsync(fd);
+  }
 
   static inline Faults faults_;
 };
@@ -307,6 +314,31 @@ TEST_F(DiskFaults, FailuresOfTheNewFileLeaveTheTargetAsItWas) {
   }
 }
 
+// The new name is on the disk only once the directory is flushed too: until
+// then a power cut can bring the old file back, so the save is not confirmed.
+TEST_F(DiskFaults, AFailedFlushOfTheDirectoryIsNotConfirmed) {
+  MakeBusyGrid();
+  const std::string expected = SavedText();
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "over an old file" : "a new file");
+    ::unlink(Path("out.txt").c_str());
+    if (existed) {
+      ASSERT_TRUE(WriteBytes(Path("out.txt"), "old text\r\n"));
+    }
+    {
+      // The new file's own flush succeeds, the directory's fails.
+      FailingDisk disk({.fsyncFailures = -1, .fsyncsBeforeFailures = 1});
+      EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("out.txt")); }),
+                "Stream write error\rThe file \"" + Path("out.txt") +
+                    "\" holds the new text, but the system could not confirm that it is safely on the disk: "
+                    "a power cut now may still undo the save.");
+    }
+    EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
+    EXPECT_EQ(Listing(Dir()), (std::vector<std::string>{"busy.txt", "out.txt"}));
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Saving in place: a target of several hard links is rewritten where it is.
 
@@ -343,6 +375,12 @@ TEST_F(DiskFaults, AnInPlaceSaveThatFailsPutsTheOldBytesBack) {
       {"the old bytes cannot be read, EIO after 100 bytes", {.writableBytes = 100, .writeFailsOnce = true, .preadErrno = EIO}, false, true},
       // Nothing of the file was overwritten yet: it is whole, though not kept.
       {"the old bytes cannot be read, EIO at the first byte", {.writableBytes = 0, .writeFailsOnce = true, .preadErrno = EIO}, false, false},
+      // Nothing was overwritten and nothing added past the old end: the file
+      // is whole, though the disk refuses every cut.
+      {"EIO at the first byte of a shorter text, no cut possible", {.writableBytes = 0, .ftruncateFailures = -1}, true, false},
+      {"no room to reserve, no cut possible", {.fallocateErrno = ENOSPC, .ftruncateFailures = -1}, false, false},
+      {"the old bytes cannot be read, no room to reserve, no cut possible",
+       {.preadErrno = EIO, .fallocateErrno = ENOSPC, .ftruncateFailures = -1}, false, false},
   };
   for (const InPlaceCase& tc : cases) {
     SCOPED_TRACE(tc.name);

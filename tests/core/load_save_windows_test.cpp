@@ -32,14 +32,15 @@ std::wstring Wide(const std::string& utf8) { return PathOf(utf8).wstring(); }
 
 DWORD AttributesOf(const std::string& path) { return ::GetFileAttributesW(Wide(path).c_str()); }
 
-// A disk whose calls fail from a chosen call on; the table is the system's
-// again when the object goes.
+// A disk whose chosen call fails (or, `always`, every call from it on); the
+// table is the system's again when the object goes.
 class FailingDisk {
  public:
   enum What { kWrite, kFlush, kSetLength, kRead };
-  FailingDisk(What what, int failingCall) {
+  FailingDisk(What what, int failingCall, bool always = false) {
     what_ = what;
     failingCall_ = failingCall;
+    always_ = always;
     calls_ = 0;
     FileIoCalls& active = ActiveFileIoCalls();
     active = SystemFileIoCalls();
@@ -53,10 +54,11 @@ class FailingDisk {
   ~FailingDisk() { ActiveFileIoCalls() = SystemFileIoCalls(); }
 
  private:
-  // Only the chosen call fails: what the file layer does afterwards to put
-  // things right goes through.
+  // Unless `always`, only the chosen call fails: what the file layer does
+  // afterwards to put things right goes through.
   static bool Fails() {
-    if (++calls_ != failingCall_) return false;
+    ++calls_;
+    if (always_ ? calls_ < failingCall_ : calls_ != failingCall_) return false;
     ::SetLastError(ERROR_WRITE_FAULT);
     return true;
   }
@@ -80,6 +82,7 @@ class FailingDisk {
 
   static inline What what_;
   static inline int failingCall_;
+  static inline bool always_;
   static inline int calls_;
 };
 
@@ -159,6 +162,7 @@ TEST_F(Files, AFailingDiskLeavesTheTargetAsItWas) {
     FailingDisk::What what;
     int failingCall;
     bool hardLinked;  // rewritten in place
+    bool always = false;  // every call of the kind fails from the chosen one on
   };
   const std::vector<Case> cases = {
       {"write beside", FailingDisk::kWrite, 1, false},
@@ -166,6 +170,8 @@ TEST_F(Files, AFailingDiskLeavesTheTargetAsItWas) {
       {"longer length in place", FailingDisk::kSetLength, 1, true},
       {"write in place", FailingDisk::kWrite, 1, true},
       {"flush in place", FailingDisk::kFlush, 1, true},
+      // Nothing was written and the length never changed: no cut is needed.
+      {"longer length in place refused, and every cut", FailingDisk::kSetLength, 1, true, true},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -174,7 +180,7 @@ TEST_F(Files, AFailingDiskLeavesTheTargetAsItWas) {
       ASSERT_TRUE(::CreateHardLinkW(Wide(Path("other.txt")).c_str(), Wide(Path("out.txt")).c_str(), nullptr));
     }
     {
-      const FailingDisk disk(tc.what, tc.failingCall);
+      const FailingDisk disk(tc.what, tc.failingCall, tc.always);
       EXPECT_EQ(ErrorOf([&] { core.SaveStringGrid(Path("out.txt")); }), "Stream write error");
     }
     EXPECT_EQ(ReadBytes(Path("out.txt")), "previous\r\n");

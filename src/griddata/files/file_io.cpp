@@ -24,6 +24,12 @@ void ThrowDamaged(const std::string& name) {
                   "\" is damaged: it was overwritten only in part, and its old content could not be put back.");
 }
 
+void ThrowNotDurable(const std::string& name) {
+  throw GridError("Stream write error\rThe file \"" + name +
+                  "\" holds the new text, but the system could not confirm that it is safely on the disk: "
+                  "a power cut now may still undo the save.");
+}
+
 std::optional<std::string> RoomForOldContent(uint64_t oldSize, uint64_t textSize) {
   constexpr uint64_t kAlwaysKeptBytes = uint64_t{64} << 20;
   if ((oldSize > kAlwaysKeptBytes && oldSize > textSize) || oldSize > std::numeric_limits<size_t>::max()) {

@@ -62,7 +62,11 @@ class TextSource {
 // directory that does not exist. "Stream write error" when there is no room
 // for the text or writing fails part-way, with the target as it was; the same,
 // a carriage return and a sentence saying that the file is damaged when an
-// in-place rewrite failed and the old content could not be put back.
+// in-place rewrite failed after it had overwritten or cut the old bytes and
+// could not put them back; the same with a sentence saying that the save may
+// not survive a power cut when the new text took the name but the directory
+// could not be flushed. A text that fails to be made (TextSource::WriteTo
+// throws) fails the save as a failed write does.
 void WriteFileReplacing(const std::string& fileName, const TextSource& text);
 void WriteFileReplacing(const std::string& fileName, std::string_view text);
 

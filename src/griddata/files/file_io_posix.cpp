@@ -91,11 +91,17 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-void SyncDirectory(const std::string& dir) {
+// Flushes a directory, so that a rename in it is on the disk; false when the
+// flush fails. Not retried: a failed fsync may have dropped what it could
+// not write, and a second one would then succeed without it. A directory
+// that may not be opened for reading cannot be flushed at all and is left
+// to the system.
+bool SyncDirectory(const std::string& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return true;
+  const bool synced = ActiveFileIoCalls().fsync(fd) == 0;
   ::close(fd);
+  return synced;
 }
 
 }  // namespace
@@ -223,11 +229,12 @@ Beside SaveBeside(const std::string& fileName, const std::string& target, const 
   }
 
   int error = 0;
-  bool ok = text.WriteTo([&](std::string_view piece) {
+  auto write = [&](std::string_view piece) {
     if (WriteAll(file.get(), piece)) return true;
     error = errno;
     return false;
-  });
+  };
+  bool ok = MakeAndWrite(text, write);
   if (ok && ActiveFileIoCalls().fsync(file.get()) != 0) {
     ok = false;
     error = errno;
@@ -247,7 +254,7 @@ Beside SaveBeside(const std::string& fileName, const std::string& target, const 
     if (old != nullptr && (renameError == EPERM || renameError == EACCES)) return Beside::kCannotGo;
     ThrowCannotCreate(fileName);
   }
-  SyncDirectory(dir);
+  if (!SyncDirectory(dir)) ThrowNotDurable(fileName);
   return Beside::kSaved;
 }
 
@@ -284,6 +291,13 @@ bool Reserve(int fd, off_t oldSize, off_t length) {
     if (!WriteAllAt(fd, std::string_view(zeros.data(), piece), at)) return false;
   }
   return true;
+}
+
+// Whether the file may now be longer than `oldSize` (a reservation, whole
+// or in part, or zeros written past the old end).
+bool GrewPast(int fd, off_t oldSize) {
+  struct stat now{};
+  return ::fstat(fd, &now) != 0 || now.st_size != oldSize;
 }
 
 // Writes the kept content back over a failed rewrite and makes it durable.
@@ -323,7 +337,9 @@ void SaveInPlace(const std::string& fileName, const std::string& target, const T
   const FileIoCalls& calls = ActiveFileIoCalls();
   bool ok = Reserve(fd, oldSize, length);
   off_t written = 0;
-  if (ok) ok = text.WriteTo([&](std::string_view piece) { return WriteAllAt(fd, piece, written); });
+  auto write = [&](std::string_view piece) { return WriteAllAt(fd, piece, written); };
+  if (ok) ok = MakeAndWrite(text, write);
+  // Only bytes really written, or a cut that took effect, touch the old ones.
   bool overwritten = written > 0;
   if (ok && length < oldSize) {
     ok = calls.ftruncate(fd, length) == 0;
@@ -334,8 +350,9 @@ void SaveInPlace(const std::string& fileName, const std::string& target, const T
   // report; the descriptor closes on the way out.
   if (ok) return;
   if (!overwritten) {
-    // Only a reservation past the old end to take back.
-    if (calls.ftruncate(fd, oldSize) == 0) ThrowWriteError();
+    // The old bytes are whole; only what the reservation added past their
+    // end, if anything, is to be taken back.
+    if (!GrewPast(fd, oldSize) || calls.ftruncate(fd, oldSize) == 0) ThrowWriteError();
     ThrowDamaged(fileName);
   }
   if (kept && PutBack(fd, *kept)) ThrowWriteError();

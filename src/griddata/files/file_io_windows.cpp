@@ -152,11 +152,14 @@ std::optional<FileStamp> FileReader::StampIfUnchanged() const {
 namespace {
 
 // Writes all of text at the file's current position; false with the
-// system's error set when a write fails.
-bool WriteAll(HANDLE file, std::string_view text) {
+// system's error set when a write fails. `touched` is set once a write has
+// been asked for: a WriteFile that fails may still have taken part of its
+// bytes without saying so.
+bool WriteAll(HANDLE file, std::string_view text, bool* touched = nullptr) {
   while (!text.empty()) {
     uint32_t n = 0;
     const auto ask = static_cast<uint32_t>(std::min(text.size(), kMostPerCall));
+    if (touched != nullptr) *touched = true;
     if (!ActiveFileIoCalls().write(file, text.data(), ask, &n)) return false;
     if (n == 0) {
       ::SetLastError(ERROR_WRITE_FAULT);
@@ -227,11 +230,12 @@ Beside SaveBeside(const std::string& fileName, bool exists, DWORD oldAttributes,
   }
   const std::wstring temp = made->first;
   FileHandle& file = made->second;
-  bool ok = text.WriteTo([&](std::string_view piece) {
+  auto write = [&](std::string_view piece) {
     if (WriteAll(file.get(), piece)) return true;
     error = ::GetLastError();
     return false;
-  });
+  };
+  bool ok = MakeAndWrite(text, write);
   if (ok && !ActiveFileIoCalls().flush(file.get())) {
     ok = false;
     error = ::GetLastError();
@@ -280,6 +284,12 @@ std::optional<std::string> KeepOldContent(HANDLE file, uint64_t size, uint64_t t
   return kept;
 }
 
+// Whether the file may now be longer than `oldSize`.
+bool GrewPast(HANDLE file, int64_t oldSize) {
+  LARGE_INTEGER now{};
+  return !::GetFileSizeEx(file, &now) || now.QuadPart != oldSize;
+}
+
 bool PutBack(HANDLE file, const std::string& kept) {
   const FileIoCalls& calls = ActiveFileIoCalls();
   return MoveTo(file, 0) && WriteAll(file, kept) && calls.setLength(file, static_cast<int64_t>(kept.size())) &&
@@ -314,24 +324,21 @@ void SaveInPlace(const std::string& fileName, const TextSource& text) {
       readable ? KeepOldContent(file.get(), static_cast<uint64_t>(oldSize), size) : std::nullopt;
   const FileIoCalls& calls = ActiveFileIoCalls();
   bool ok = length <= oldSize || calls.setLength(file.get(), length);
+  // Only a write asked of the disk, or a cut that took effect, touches the
+  // old bytes.
   bool overwritten = false;
-  if (ok && MoveTo(file.get(), 0)) {
-    ok = text.WriteTo([&](std::string_view piece) {
-      overwritten = true;
-      return WriteAll(file.get(), piece);
-    });
-  } else {
-    ok = false;
-  }
+  auto write = [&](std::string_view piece) { return WriteAll(file.get(), piece, &overwritten); };
+  ok = ok && MoveTo(file.get(), 0) && MakeAndWrite(text, write);
   if (ok && length < oldSize) {
     ok = calls.setLength(file.get(), length);
-    overwritten = true;
+    overwritten = overwritten || ok;
   }
   ok = ok && calls.flush(file.get());
   if (ok) return;
   if (!overwritten) {
-    // Only a longer length to take back.
-    if (calls.setLength(file.get(), oldSize)) ThrowWriteError();
+    // The old bytes are whole; only a longer length, if one was taken, is to
+    // be taken back.
+    if (!GrewPast(file.get(), oldSize) || calls.setLength(file.get(), oldSize)) ThrowWriteError();
     ThrowDamaged(fileName);
   }
   if (kept && PutBack(file.get(), *kept)) ThrowWriteError();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,22 @@ namespace griddata {
 // A rewrite in place that failed after it had overwritten part of the file
 // and could not put the old content back.
 [[noreturn]] void ThrowDamaged(const std::string& name);
+// A save whose new text took the file's name, but whose new name the system
+// could not confirm to be on the disk.
+[[noreturn]] void ThrowNotDurable(const std::string& name);
+
+// Has the text made and handed to `write` piece by piece; false when `write`
+// refused a piece or the text could not be made (memory ran short, a thread
+// could not start), so that a text that fails to be made fails the save as
+// a failed write does, with the file put right.
+template <class PieceWriter>
+bool MakeAndWrite(const TextSource& text, PieceWriter& write) noexcept {
+  try {
+    return text.WriteTo(std::ref(write));
+  } catch (...) {
+    return false;
+  }
+}
 
 // Room for the content of a file of `oldSize` bytes about to be rewritten in
 // place by a text of `textSize` bytes, so that a failed rewrite can put it

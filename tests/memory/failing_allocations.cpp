@@ -1,0 +1,85 @@
+// The replaced operator new of the memory fault tests: every form goes
+// through Allocate, which counts and fails as armed.
+#include "memory/failing_allocations.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace testing_fakes {
+
+namespace {
+
+std::atomic<bool> armed{false};
+std::atomic<int64_t> counted{0};
+std::atomic<int64_t> failAtNumber{-1};
+std::atomic<bool> failed{false};
+
+// Whether this allocation is the one to fail.
+bool FailsNow() {
+  if (!armed.load(std::memory_order_relaxed)) return false;
+  const int64_t number = counted.fetch_add(1, std::memory_order_relaxed);
+  if (number != failAtNumber.load(std::memory_order_relaxed)) return false;
+  failed.store(true, std::memory_order_relaxed);
+  return true;
+}
+
+void* Allocate(std::size_t size, std::size_t alignment, bool mayThrow) {
+  if (FailsNow()) {
+    if (mayThrow) throw std::bad_alloc();
+    return nullptr;
+  }
+  if (size == 0) size = 1;
+  void* p = nullptr;
+  if (alignment <= alignof(std::max_align_t)) {
+    p = std::malloc(size);
+  } else if (::posix_memalign(&p, alignment, size) != 0) {
+    p = nullptr;
+  }
+  if (p == nullptr && mayThrow) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void ArmAllocations(int64_t failAt) {
+  counted.store(0);
+  failed.store(false);
+  failAtNumber.store(failAt);
+  armed.store(true);
+}
+
+int64_t DisarmAllocations() {
+  armed.store(false);
+  return counted.load();
+}
+
+bool AllocationFailed() { return failed.load(); }
+
+}  // namespace testing_fakes
+
+using testing_fakes::Allocate;
+
+void* operator new(std::size_t size) { return Allocate(size, 0, true); }
+void* operator new[](std::size_t size) { return Allocate(size, 0, true); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0, false); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0, false); }
+void* operator new(std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a), true); }
+void* operator new[](std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a), true); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return Allocate(size, static_cast<std::size_t>(a), false);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return Allocate(size, static_cast<std::size_t>(a), false);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -1,0 +1,39 @@
+#pragma once
+// For tests: the program's allocations counted, and one of them failed on
+// purpose, so that a test can fail every allocation of a command in turn.
+// The test program that links failing_allocations.cpp has its operator new
+// replaced; nothing changes until a test arms it.
+
+#include <cstdint>
+
+namespace testing_fakes {
+
+// From now on allocations are counted from 0 on every thread, and the one
+// numbered `failAt` throws std::bad_alloc (or returns null where asked not
+// to throw); -1 fails none.
+void ArmAllocations(int64_t failAt);
+// Stops counting and failing; returns how many allocations were counted.
+int64_t DisarmAllocations();
+// Whether the allocation numbered as armed has been failed since.
+bool AllocationFailed();
+
+// Counts while it lives, failing the one numbered `failAt`.
+class FailingAllocations {
+ public:
+  explicit FailingAllocations(int64_t failAt) { ArmAllocations(failAt); }
+  FailingAllocations(const FailingAllocations&) = delete;
+  FailingAllocations& operator=(const FailingAllocations&) = delete;
+  ~FailingAllocations() { Stop(); }
+  int64_t Stop() {
+    if (stopped_) return count_;
+    stopped_ = true;
+    count_ = DisarmAllocations();
+    return count_;
+  }
+
+ private:
+  bool stopped_ = false;
+  int64_t count_ = 0;
+};
+
+}  // namespace testing_fakes
