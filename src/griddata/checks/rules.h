@@ -18,9 +18,10 @@ inline bool PassesLengthRule(std::string_view text, uint8_t bLen) { return text.
 // Whether two texts of the same size hold the same bytes; byte by byte, as
 // the values compared here are a few bytes long and a call would cost more.
 inline bool SameBytes(const char* a, const char* b, size_t size) {
-  unsigned differ = 0;
-  for (size_t i = 0; i < size; ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return differ == 0;
+  for (size_t i = 0; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 // The list rule: exactly one of the accepted values, compared with each.

@@ -31,18 +31,17 @@ class WidthMeter {
   WidthMeter(ITextMeasure* measure, int32_t cols);
 
   Part NewPart() const;
-  void Add(Part& part, int32_t col, std::string_view text) const {
+  // printable: the caller knows the text to be printable ASCII already.
+  void Add(Part& part, int32_t col, std::string_view text, bool printable = false) const {
     if (measure_ == nullptr || text.empty()) return;
-    if (!asciiFast_ || !PrintableAscii(text)) {
+    if (!asciiFast_ || !(printable || PrintableAscii(text))) {
       part.slowTexts[static_cast<size_t>(col)].insert(text);
       return;
     }
     int64_t& widest = part.widest[static_cast<size_t>(col)];
     // A text too short to be wider than the widest so far needs no sum.
     if (text.size() <= kBoundedLength && Rounded(static_cast<int64_t>(text.size()) * maxAdvance_) <= widest) return;
-    int64_t sum = 0;
-    for (char ch : text) sum += advances_[static_cast<unsigned char>(ch)];
-    widest = std::max(widest, Rounded(sum));
+    widest = std::max(widest, Rounded(AdvanceSum(text)));
   }
   // The widest text of each column over all parts; measures the gathered
   // texts, so it runs where the measure may be used. The texts must still
@@ -55,6 +54,19 @@ class WidthMeter {
   static constexpr size_t kBoundedLength = size_t{1} << 31;
   // 1/64 pixels to whole pixels, as the font rounds a text's width.
   static int64_t Rounded(int64_t advances64) { return (advances64 + 32) >> 6; }
+  // The advances of a printable text added up, four characters a step.
+  int64_t AdvanceSum(std::string_view text) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    int64_t a = 0, b = 0;
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+      a += int64_t{advances_[p[k]]} + advances_[p[k + 1]];
+      b += int64_t{advances_[p[k + 2]]} + advances_[p[k + 3]];
+    }
+    for (; k < n; ++k) a += advances_[p[k]];
+    return a + b;
+  }
   // Whether every byte of the text is a printable ASCII character (32 to
   // 126): eight bytes at a time, the last word overlapping the one before.
   static bool PrintableAscii(std::string_view text) {
