@@ -94,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (cursor.Next(walked, cells, count)) {
       FUZZ_CHECK(at < lines.size());
       FUZZ_CHECK(walked.data() == lines[at].data() && walked.size() == lines[at].size());
+      FUZZ_CHECK(cursor.LinePrintable() == std::all_of(walked.begin(), walked.end(), [](char c) {
+                   return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126;
+                 }));
       FUZZ_CHECK(count == SplitCells(lines[at], expected));
       for (int k = 0; k < count; ++k) {
         const std::string_view a = cells[static_cast<size_t>(k)], b = expected[static_cast<size_t>(k)];

@@ -3,6 +3,7 @@
 // the bytes against each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 struct WalkedLine {
   std::string_view line;
   std::vector<std::string_view> cells;
+  bool printable = false;
   bool operator==(const WalkedLine&) const = default;
 };
 
@@ -28,7 +30,10 @@ std::vector<WalkedLine> TwoStepWalk(std::string_view text) {
   LineFields cells;
   while (cursor.Next(line)) {
     const int count = SplitCells(line, cells);
-    out.push_back({line, std::vector<std::string_view>(cells.begin(), cells.begin() + count)});
+    const bool printable = std::all_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126;
+    });
+    out.push_back({line, std::vector<std::string_view>(cells.begin(), cells.begin() + count), printable});
   }
   return out;
 }
@@ -40,7 +45,7 @@ std::vector<WalkedLine> OnePassWalk(std::string_view text, MaskWay way) {
   LineFields cells;
   int count = 0;
   while (cursor.Next(line, cells, count)) {
-    out.push_back({line, std::vector<std::string_view>(cells.begin(), cells.begin() + count)});
+    out.push_back({line, std::vector<std::string_view>(cells.begin(), cells.begin() + count), cursor.LinePrintable()});
   }
   return out;
 }
@@ -53,6 +58,7 @@ void ExpectSameViews(const std::vector<WalkedLine>& got, const std::vector<Walke
     ASSERT_EQ(got[i].line.data(), expected[i].line.data()) << ::testing::PrintToString(text) << " line " << i;
     ASSERT_EQ(got[i].line.size(), expected[i].line.size()) << ::testing::PrintToString(text) << " line " << i;
     ASSERT_EQ(got[i].cells.size(), expected[i].cells.size()) << ::testing::PrintToString(text) << " line " << i;
+    ASSERT_EQ(got[i].printable, expected[i].printable) << ::testing::PrintToString(text) << " line " << i;
     for (size_t k = 0; k < got[i].cells.size(); ++k) {
       ASSERT_EQ(got[i].cells[k], expected[i].cells[k]) << ::testing::PrintToString(text) << " line " << i;
       if (!expected[i].cells[k].empty()) {
@@ -73,7 +79,7 @@ std::vector<MaskWay> Ways() {
 TEST(LineCells, BothWaysGiveTheSameMasks) {
   if (!SimdMasksAvailable()) GTEST_SKIP() << "no SIMD masks in this build";
   std::mt19937 rng(448);
-  const std::string alphabet = ",\r\n\0 a\t\x80\xff\x2c\x0d"s;
+  const std::string alphabet = ",\r\n\0 a\t\x80\xff\x2c\x0d\x1f\x7e\x7f~"s;
   for (int i = 0; i < 20000; ++i) {
     char block[16];
     for (char& c : block) c = rng() % 3 == 0 ? static_cast<char>(rng()) : alphabet[rng() % alphabet.size()];
@@ -83,6 +89,11 @@ TEST(LineCells, BothWaysGiveTheSameMasks) {
     ASSERT_EQ(a.lf, b.lf);
     ASSERT_EQ(a.commas, b.commas);
     ASSERT_EQ(a.nuls, b.nuls);
+    ASSERT_EQ(a.unprintable, b.unprintable);
+    for (int k = 0; k < 16; ++k) {
+      const auto byte = static_cast<unsigned char>(block[k]);
+      ASSERT_EQ((a.unprintable >> k) & 1, byte < 32 || byte > 126 ? 1u : 0u) << static_cast<int>(byte);
+    }
   }
 }
 
@@ -112,7 +123,7 @@ TEST(LineCells, CasesAgreeWithTheTwoStepWalk) {
 
 TEST(LineCells, RandomTextsAgreeWithTheTwoStepWalk) {
   const std::vector<std::string> pieces = {"a",  "bc",  ",",    ",,", " ",   "\t", "\0"s, "\r", "\n",
-                                           "\r\n", "MA", "\xC3\xA9", "\xff", std::string(kEndOfLineSentinel),
+                                           "\r\n", "MA", "\xC3\xA9", "\xff", "\x1f", "\x7f", "~", std::string(kEndOfLineSentinel),
                                            std::string(13, 'w'), std::string(20, ',')};
   std::mt19937 rng(31);
   for (int i = 0; i < 20000; ++i) {

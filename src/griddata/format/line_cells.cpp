@@ -39,6 +39,17 @@ ByteMasks PortableMasks(const char* p) {
     m.lf = bits('\n');
     m.commas = bits(kFieldSep);
     m.nuls = bits('\0');
+    // A byte is below 32 when neither its top bit nor, with the top bit
+    // set, 32 taken from it leaves the top bit; above 126 when its top bit
+    // is set or adding one sets it. No carry crosses a byte.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kTops = 0x8080808080808080ull;
+    auto unprintable = [&](uint64_t w) {
+      const uint64_t below32 = ~((w | kTops) - 32 * kOnes) & ~w & kTops;
+      const uint64_t above126 = (w | ((w & ~kTops) + kOnes)) & kTops;
+      return FlagBits(below32 | above126);
+    };
+    m.unprintable = unprintable(lo) | unprintable(hi) << 8;
   } else {
     for (size_t k = 0; k < kBlock; ++k) {
       const uint32_t bit = uint32_t{1} << k;
@@ -46,6 +57,7 @@ ByteMasks PortableMasks(const char* p) {
       m.lf |= p[k] == '\n' ? bit : 0;
       m.commas |= p[k] == kFieldSep ? bit : 0;
       m.nuls |= p[k] == '\0' ? bit : 0;
+      m.unprintable |= static_cast<unsigned char>(p[k]) - 32u > 94u ? bit : 0;
     }
   }
   return m;
@@ -57,7 +69,10 @@ ByteMasks Sse2Masks(const char* p) {
   auto bits = [&](char byte) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(byte))));
   };
-  return {bits('\r'), bits('\n'), bits(kFieldSep), bits('\0')};
+  // Signed compares: bytes from 128 up are below 32 as well.
+  const uint32_t unprintable = static_cast<uint32_t>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(32)), _mm_cmpeq_epi8(v, _mm_set1_epi8(127)))));
+  return {bits('\r'), bits('\n'), bits(kFieldSep), bits('\0'), unprintable};
 }
 #endif
 
@@ -70,13 +85,16 @@ inline ByteMasks Masks(const char* p, MaskWay way) {
   return PortableMasks(p);
 }
 
-// The masks of the block at p, of which only the bytes before end exist.
+// The masks of the block at p, of which only the bytes before end exist;
+// the bytes after them read as 0xFF, which no mask but `unprintable` marks.
 inline ByteMasks BlockMasks(const char* p, const char* end, MaskWay way) {
   if (end - p >= static_cast<std::ptrdiff_t>(kBlock)) return Masks(p, way);
   char tail[kBlock];
   std::memset(tail, 0xFF, kBlock);
   std::memcpy(tail, p, static_cast<size_t>(end - p));
-  return Masks(tail, way);
+  ByteMasks m = Masks(tail, way);
+  m.unprintable &= (uint32_t{1} << (end - p)) - 1;  // the filling is no byte of the text
+  return m;
 }
 
 // TrimField, kept here so that it is inlined into the walk.
@@ -171,17 +189,20 @@ bool LineCellCursor::Next(std::string_view& line, LineFields& cells, int& count)
   masks_.lf &= ~taken;
   masks_.commas &= ~taken;
   masks_.nuls &= ~taken;
+  masks_.unprintable &= ~taken;
 
   const char* const start = pos_;
   const char* fieldStart = start;
   count = 0;
   bool full = false;
   bool nul = false;
+  uint32_t unprintable = 0;
   const char* stop = nullptr;
   for (;;) {
     const uint32_t breaks = masks_.cr | masks_.lf;
     const uint32_t beforeBreak = breaks != 0 ? (breaks & (0u - breaks)) - 1 : ~uint32_t{0};
     nul = nul || (masks_.nuls & beforeBreak) != 0;
+    unprintable |= masks_.unprintable & beforeBreak;
     for (uint32_t commas = masks_.commas & beforeBreak; commas != 0 && !full; commas &= commas - 1) {
       const char* comma = base_ + std::countr_zero(commas);
       cells[static_cast<size_t>(count++)] = Trimmed(fieldStart, comma);
@@ -200,6 +221,7 @@ bool LineCellCursor::Next(std::string_view& line, LineFields& cells, int& count)
   }
 
   line = std::string_view(start, static_cast<size_t>(stop - start));
+  printable_ = unprintable == 0;
   if (!full) {
     std::string_view last(fieldStart, static_cast<size_t>(stop - fieldStart));
     if (last == kEndOfLineSentinel) last = last.substr(0, 0);

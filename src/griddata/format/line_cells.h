@@ -19,6 +19,7 @@ struct ByteMasks {
   uint32_t lf = 0;
   uint32_t commas = 0;
   uint32_t nuls = 0;
+  uint32_t unprintable = 0;  // bytes outside printable ASCII, 32 to 126
 };
 
 enum class MaskWay : uint8_t {
@@ -41,10 +42,12 @@ class LineCellCursor {
   // The next line (without its break) and its cells; `count` as SplitCells
   // returns it. False after the last line.
   bool Next(std::string_view& line, LineFields& cells, int& count);
+  // Whether every byte of the line Next gave last is printable ASCII (32 to
+  // 126), and so every cell of it.
+  bool LinePrintable() const { return printable_; }
 
  private:
-  // Makes the block at p the current one; bytes past the text read as 0xFF,
-  // which none of the masks marks.
+  // Makes the block at p the current one; no mask marks a byte past the text.
   void LoadBlock(const char* p);
 
   const char* pos_;
@@ -52,6 +55,7 @@ class LineCellCursor {
   MaskWay way_;
   const char* base_ = nullptr;  // the current block's first byte
   ByteMasks masks_;
+  bool printable_ = false;
 };
 
 // The lines LineCursor finds in a text, counted in the same one pass.

@@ -72,6 +72,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
         break;
       }
       fill.lines.SetStart(row, static_cast<uint64_t>(line.data() - bytes.data()));
+      bool printable = false;  // known only for a row whose texts are its line's
       if (kept != nullptr) {
         // What the old rows keep is in the map already.
         const bool keeps = HasBit(fill.rowHasOwn, row);
@@ -88,6 +89,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
           const auto i = static_cast<size_t>(c);
           texts[i] = c < count ? fields[i] : std::string_view();
         }
+        printable = cursor.LinePrintable();
       } else {
         // What the row held before the load, where the resize keeps it: a
         // written cell stays written, and a cell the line does not reach
@@ -106,7 +108,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
           }
         }
       }
-      if (observer != nullptr) observer->RowFilled(worker, row, texts);
+      if (observer != nullptr) observer->RowFilled(worker, row, texts, printable);
 
       if (++sinceReport == kRowsPerReport) {
         const int64_t done = rowsDone += sinceReport;
