@@ -99,6 +99,10 @@ inline ByteMasks BlockMasks(const char* p, const char* end, MaskWay way) {
 
 // TrimField, kept here so that it is inlined into the walk.
 inline std::string_view Trimmed(const char* b, const char* e) {
+  // Most fields have nothing to trim.
+  if (b < e && static_cast<unsigned char>(*b) > 32 && static_cast<unsigned char>(e[-1]) > 32) {
+    return std::string_view(b, static_cast<size_t>(e - b));
+  }
   while (b < e && static_cast<unsigned char>(*b) <= 32) ++b;
   while (e > b && static_cast<unsigned char>(e[-1]) <= 32) --e;
   return std::string_view(b, static_cast<size_t>(e - b));
@@ -183,57 +187,65 @@ void LineCellCursor::LoadBlock(const char* p) {
 bool LineCellCursor::Next(std::string_view& line, LineFields& cells, int& count) {
   if (pos_ == end_) return false;
   while (pos_ >= base_ + kBlock) LoadBlock(base_ + kBlock);
+  // Worked on in locals: the cells written through `cells` could otherwise
+  // be the masks, for all the compiler knows, and be read again each field.
+  const char* base = base_;
+  ByteMasks m = masks_;
   // The bytes of the block before pos_ belong to the lines already taken.
-  const uint32_t taken = (uint32_t{1} << (pos_ - base_)) - 1;
-  masks_.cr &= ~taken;
-  masks_.lf &= ~taken;
-  masks_.commas &= ~taken;
-  masks_.nuls &= ~taken;
-  masks_.unprintable &= ~taken;
+  const uint32_t left = ~((uint32_t{1} << (pos_ - base)) - 1);
+  m.cr &= left;
+  m.lf &= left;
+  m.commas &= left;
+  m.nuls &= left;
+  m.unprintable &= left;
 
   const char* const start = pos_;
   const char* fieldStart = start;
-  count = 0;
+  int n = 0;
   bool full = false;
-  bool nul = false;
+  uint32_t nuls = 0;
   uint32_t unprintable = 0;
   const char* stop = nullptr;
   for (;;) {
-    const uint32_t breaks = masks_.cr | masks_.lf;
+    const uint32_t breaks = m.cr | m.lf;
     const uint32_t beforeBreak = breaks != 0 ? (breaks & (0u - breaks)) - 1 : ~uint32_t{0};
-    nul = nul || (masks_.nuls & beforeBreak) != 0;
-    unprintable |= masks_.unprintable & beforeBreak;
-    for (uint32_t commas = masks_.commas & beforeBreak; commas != 0 && !full; commas &= commas - 1) {
-      const char* comma = base_ + std::countr_zero(commas);
-      cells[static_cast<size_t>(count++)] = Trimmed(fieldStart, comma);
+    nuls |= m.nuls & beforeBreak;
+    unprintable |= m.unprintable & beforeBreak;
+    for (uint32_t commas = m.commas & beforeBreak; commas != 0 && !full; commas &= commas - 1) {
+      const char* comma = base + std::countr_zero(commas);
+      cells[static_cast<size_t>(n++)] = Trimmed(fieldStart, comma);
       fieldStart = comma + 1;
-      full = count == kMaxFieldsPerLine;
+      full = n == kMaxFieldsPerLine;
     }
     if (breaks != 0) {
-      stop = base_ + std::countr_zero(breaks);
+      stop = base + std::countr_zero(breaks);
       break;
     }
-    if (end_ - base_ <= static_cast<std::ptrdiff_t>(kBlock)) {
+    if (end_ - base <= static_cast<std::ptrdiff_t>(kBlock)) {
       stop = end_;
       break;
     }
-    LoadBlock(base_ + kBlock);
+    base += kBlock;
+    m = BlockMasks(base, end_, way_);
   }
+  base_ = base;
+  masks_ = m;
 
   line = std::string_view(start, static_cast<size_t>(stop - start));
   printable_ = unprintable == 0;
   if (!full) {
     std::string_view last(fieldStart, static_cast<size_t>(stop - fieldStart));
     if (last == kEndOfLineSentinel) last = last.substr(0, 0);
-    cells[static_cast<size_t>(count++)] = Trimmed(last.data(), last.data() + last.size());
+    cells[static_cast<size_t>(n++)] = Trimmed(last.data(), last.data() + last.size());
   }
-  if (nul) {
-    for (int k = 0; k < count; ++k) {
+  if (nuls != 0) {
+    for (int k = 0; k < n; ++k) {
       std::string_view& cell = cells[static_cast<size_t>(k)];
       const void* at = cell.empty() ? nullptr : std::memchr(cell.data(), '\0', cell.size());
       if (at != nullptr) cell = cell.substr(0, static_cast<size_t>(static_cast<const char*>(at) - cell.data()));
     }
   }
+  count = n;
   const char* p = stop;
   if (p < end_ && *p == '\r') ++p;
   if (p < end_ && *p == '\n') ++p;
