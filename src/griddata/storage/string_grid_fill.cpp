@@ -83,6 +83,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
           const auto it = fill.ownTexts.find(CellKey(c, row));
           if (it != fill.ownTexts.end()) texts[i] = it->second;
         }
+        printable = !keeps && cursor.LinePrintable();
       } else if (row >= rowCount_) {
         // A row the grid did not have: its cells are the line's fields.
         for (int32_t c = 0; c < cols; ++c) {
