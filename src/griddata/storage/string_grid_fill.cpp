@@ -96,6 +96,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
         // written cell stays written, and a cell the line does not reach
         // keeps its text.
         auto wasWritten = [&](int32_t c) { return c < colCount_ && WrittenAt(c, row); };
+        printable = cursor.LinePrintable();  // until a text comes from elsewhere
         for (int32_t c = 0; c < cols; ++c) {
           const auto i = static_cast<size_t>(c);
           if (c < count) {
@@ -104,6 +105,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
           } else if (wasWritten(c)) {
             texts[i] = TextAt(c, row);
             own.emplace_back(CellKey(c, row), std::string(texts[i]));
+            printable = false;
           } else {
             texts[i] = {};
           }
