@@ -9,6 +9,7 @@
 
 #include "fuzz_check.h"
 #include "griddata/format/file_format.h"
+#include "griddata/format/line_cells.h"
 #include "griddata/grid_error.h"
 #include "griddata/prx448_core.h"
 
@@ -79,6 +80,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<std::string_view> lines = SplitIntoLines(bytes);
   FUZZ_CHECK(lines == fuzzcheck::ReferenceLines(bytes));
+
+  // The load's one-pass walk, both ways of finding the bytes: the same lines
+  // and the same cells, at the same places, as the lines split one by one.
+  for (MaskWay way : {MaskWay::kPortable, MaskWay::kSse2}) {
+    if (way == MaskWay::kSse2 && !SimdMasksAvailable()) continue;
+    FUZZ_CHECK(CountLinesOf(bytes, way) == static_cast<int64_t>(lines.size()));
+    LineCellCursor cursor(bytes, way);
+    std::string_view walked;
+    LineFields cells, expected;
+    int count = 0;
+    size_t at = 0;
+    while (cursor.Next(walked, cells, count)) {
+      FUZZ_CHECK(at < lines.size());
+      FUZZ_CHECK(walked.data() == lines[at].data() && walked.size() == lines[at].size());
+      FUZZ_CHECK(cursor.LinePrintable() == std::all_of(walked.begin(), walked.end(), [](char c) {
+                   return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126;
+                 }));
+      FUZZ_CHECK(count == SplitCells(lines[at], expected));
+      for (int k = 0; k < count; ++k) {
+        const std::string_view a = cells[static_cast<size_t>(k)], b = expected[static_cast<size_t>(k)];
+        FUZZ_CHECK(a == b && (a.empty() || a.data() == b.data()));
+      }
+      ++at;
+    }
+    FUZZ_CHECK(at == lines.size());
+  }
 
   static Tprx448Core core;
   StringGrid grid7(7, 3), grid9(9, 3);

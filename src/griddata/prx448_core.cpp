@@ -58,15 +58,16 @@ void Tprx448Core::SetColumnVerdicts(int32_t iCol, int32_t firstRow, std::span<co
   constexpr size_t kPieceRows = 0x10000;
   for (size_t from = 0; from < bad.size(); from += kPieceRows) {
     const size_t to = std::min(bad.size(), from + kPieceRows);
-    for (size_t i = from; i < to; ++i) {
+    // The rows the colour tables hold come first; the rest of the piece
+    // lies beyond them.
+    size_t i = from;
+    for (; i < to && InTables(iCol, firstRow + static_cast<int32_t>(i)); ++i) {
       const int32_t row = firstRow + static_cast<int32_t>(i);
-      if (InTables(iCol, row)) {
-        clFgG[iCol][row] = bad[i] ? kClFgBad : kClFgOK;
-        clBgG[iCol][row] = bad[i] ? kClBgBad : kClBgOK;
-      } else {
-        overflowColours_.Set(iCol, row, bad[i] ? kClFgBad : kClFgOK, bad[i] ? kClBgBad : kClBgOK);
-      }
+      clFgG[iCol][row] = bad[i] ? kClFgBad : kClFgOK;
+      clBgG[iCol][row] = bad[i] ? kClBgBad : kClBgOK;
     }
+    overflowColours_.SetRange(iCol, firstRow + static_cast<int32_t>(i), bad.subspan(i, to - i), {kClFgOK, kClBgOK},
+                              {kClFgBad, kClBgBad});
     verdicts_.RecordRange(iCol, firstRow + static_cast<int32_t>(from), bad.subspan(from, to - from));
     if (to < bad.size()) sgData.ReportProgress(static_cast<int64_t>(to), static_cast<int64_t>(bad.size()));
   }

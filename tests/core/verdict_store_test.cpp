@@ -317,3 +317,41 @@ TEST_F(Verdicts, RandomChangesKeepCountsAndSearchInLineWithTheColours) {
   std::vector<CellPos> reversed(expected.rbegin(), expected.rend());
   EXPECT_EQ(back, reversed);
 }
+
+TEST_F(Verdicts, RangesEqualOneRecordAtATimeAtAnyOffsetAndPastTheGrid) {
+  // Ranges that start and end inside words, cross blocks, and run past the
+  // grid's rows, over earlier verdicts; two stores of one grid compared.
+  Resize(7, 9000);
+  VerdictStore single(core.sgData);
+  VerdictStore ranged(core.sgData);
+  single.SetBucketRows(37);
+  ranged.SetBucketRows(37);
+  CountingObserver heard;
+  ranged.SetObserver(&heard);
+  std::mt19937 random(31);
+  for (int step = 0; step < 200; ++step) {
+    const auto col = static_cast<int32_t>(random() % 3);
+    const auto first = static_cast<int32_t>(random() % 9500);
+    std::vector<uint8_t> bad(1 + random() % 5000);
+    for (uint8_t& b : bad) b = random() % 4 == 0 ? static_cast<uint8_t>(1 + random() % 255) : 0;
+    for (size_t i = 0; i < bad.size(); ++i) single.Record(col, first + static_cast<int32_t>(i), bad[i] != 0);
+    heard.seen.clear();
+    const int64_t badBefore = ranged.BadCount();
+    ranged.RecordRange(col, first, bad);
+    if (step % 50 == 49) core.sgData.SetRowCount(core.sgData.RowCount() == 9000 ? 7000 : 9000);
+    ASSERT_EQ(ranged.BadCount(), single.BadCount()) << step;
+    ASSERT_EQ(ranged.BadCount(col), single.BadCount(col)) << step;
+    ASSERT_TRUE(std::ranges::equal(ranged.Buckets(), single.Buckets())) << step;
+    if (heard.seen.empty()) {
+      EXPECT_EQ(ranged.BadCount(), badBefore);
+    }
+  }
+  for (int32_t c = 0; c < 3; ++c) {
+    for (int32_t r = 0; r < 15000; ++r) {
+      ASSERT_EQ(ranged.IsBad(c, r), single.IsBad(c, r)) << c << "," << r;
+      ASSERT_EQ(ranged.IsReached(c, r), single.IsReached(c, r)) << c << "," << r;
+    }
+  }
+  EXPECT_EQ(ranged.BadRows(), single.BadRows());
+  ranged.SetObserver(nullptr);
+}

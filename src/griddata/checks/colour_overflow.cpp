@@ -31,4 +31,35 @@ void ColourOverflow::Set(int32_t col, int32_t row, TGraphicsColor fg, TGraphicsC
   column[static_cast<size_t>(row)] = index;
 }
 
+void ColourOverflow::SetRange(int32_t col, int32_t firstRow, std::span<const uint8_t> bad, ColourPair goodColours,
+                              ColourPair badColours) {
+  if (bad.empty() || col < 0 || firstRow < 0) return;
+  // Rare colours, and a palette that could fill up halfway through, take
+  // the cell-by-cell way.
+  if (!rare_.empty() || palette_.size() + 2 >= kRare) {
+    for (size_t i = 0; i < bad.size(); ++i) {
+      const ColourPair& colours = bad[i] != 0 ? badColours : goodColours;
+      Set(col, firstRow + static_cast<int32_t>(i), colours.first, colours.second);
+    }
+    return;
+  }
+  if (static_cast<size_t>(col) >= columns_.size()) columns_.resize(static_cast<size_t>(col) + 1);
+  std::vector<uint8_t>& column = columns_[static_cast<size_t>(col)];
+  const size_t first = static_cast<size_t>(firstRow);
+  if (first + bad.size() > column.size()) column.resize(first + bad.size(), 0);
+  // The palette learns the two pairs in the order the rows first show them.
+  const bool firstBad = bad[0] != 0;
+  const auto other = std::find_if(bad.begin(), bad.end(), [&](uint8_t b) { return (b != 0) != firstBad; });
+  uint8_t goodIndex = 0, badIndex = 0;
+  if (firstBad) {
+    badIndex = PaletteIndex(badColours);
+    if (other != bad.end()) goodIndex = PaletteIndex(goodColours);
+  } else {
+    goodIndex = PaletteIndex(goodColours);
+    if (other != bad.end()) badIndex = PaletteIndex(badColours);
+  }
+  uint8_t* out = column.data() + first;
+  for (size_t i = 0; i < bad.size(); ++i) out[i] = bad[i] != 0 ? badIndex : goodIndex;
+}
+
 }  // namespace griddata

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,11 +19,16 @@ class ColourOverflow {
   using ColourPair = std::pair<TGraphicsColor, TGraphicsColor>;  // text, background
   ColourPair Get(int32_t col, int32_t row) const;
   void Set(int32_t col, int32_t row, TGraphicsColor fg, TGraphicsColor bg);
+  // Rows firstRow to firstRow + bad.size() - 1 of one column at once:
+  // badColours where bad[i] != 0, goodColours elsewhere; the same as Set on
+  // each row in turn.
+  void SetRange(int32_t col, int32_t firstRow, std::span<const uint8_t> bad, ColourPair goodColours,
+                ColourPair badColours);
 
  private:
   static constexpr uint8_t kRare = 255;  // look the colours up in rare_
   uint8_t PaletteIndex(ColourPair colours);
-  std::vector<ColourPair> palette_{{kClFgOK, kClBgOK}};
+  std::vector<ColourPair> palette_ = std::vector<ColourPair>(1, ColourPair{kClFgOK, kClBgOK});
   std::vector<std::vector<uint8_t>> columns_;
   std::map<std::pair<int32_t, int32_t>, ColourPair> rare_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "griddata/storage/string_grid.h"
 
@@ -10,6 +11,23 @@ namespace griddata {
 namespace {
 
 constexpr uint64_t Bit(int64_t row) { return uint64_t{1} << (row % 64); }
+
+// Bit k set for each p[k] != 0, k below n (at most 64).
+uint64_t NonZeroBits(const uint8_t* p, size_t n) {
+  uint64_t bits = 0;
+  size_t k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    for (; k + 8 <= n; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + k, 8);
+      const uint64_t flags = (((word & kLow7) + kLow7) | word) & ~kLow7;  // the top bit of each non-zero byte
+      bits |= (((flags >> 7) * 0x0102040810204080ull) >> 56) << k;
+    }
+  }
+  for (; k < n; ++k) bits |= uint64_t{p[k] != 0} << k;
+  return bits;
+}
 
 }  // namespace
 
@@ -127,9 +145,39 @@ void VerdictStore::RecordRange(int32_t col, int32_t firstRow, std::span<const ui
   Grow(col, firstRow + static_cast<int32_t>(bad.size()) - 1);
   Column& c = columns_[static_cast<size_t>(col)];
   bool changed = false;
-  for (size_t i = 0; i < bad.size(); ++i) {
-    const int32_t row = firstRow + static_cast<int32_t>(i);
-    CountChange(col, row, SetBits(c, row, true, bad[i] != 0, changed));
+  // A word of rows at a time: its bits set together, its counts moved by
+  // the rows that turned bad or good.
+  for (size_t i = 0; i < bad.size();) {
+    const int64_t row = int64_t{firstRow} + static_cast<int64_t>(i);
+    const size_t w = static_cast<size_t>(row / kWordBits);
+    const int shift = static_cast<int>(row % kWordBits);
+    const size_t take = std::min(static_cast<size_t>(kWordBits - shift), bad.size() - i);
+    const uint64_t rows = (take == kWordBits ? ~uint64_t{0} : (uint64_t{1} << take) - 1) << shift;
+    const uint64_t nowBad = NonZeroBits(bad.data() + i, take) << shift;
+    const uint64_t wasBad = c.bad[w] & rows;
+    changed = changed || (c.reached[w] & rows) != rows || wasBad != nowBad;
+    c.reached[w] |= rows;
+    c.bad[w] = (c.bad[w] & ~rows) | nowBad;
+    const uint64_t turnedBad = nowBad & ~wasBad;
+    const uint64_t turnedGood = wasBad & ~nowBad;
+    if ((turnedBad | turnedGood) != 0) {
+      // A word lies inside one block.
+      blockBad_[static_cast<size_t>(row / kBlockRows)] +=
+          static_cast<uint32_t>(std::popcount(turnedBad) - std::popcount(turnedGood));
+      const int64_t wordStart = static_cast<int64_t>(w) * kWordBits;
+      const uint64_t inGrid = rowLimit_ >= wordStart + kWordBits ? ~uint64_t{0}
+                              : rowLimit_ <= wordStart         ? 0
+                                                               : Bit(rowLimit_) - 1;
+      colBad_[static_cast<size_t>(col)] += std::popcount(turnedBad & inGrid) - std::popcount(turnedGood & inGrid);
+      if (bucketRows_ > 0 && col < colLimit_) {
+        for (uint64_t moved = (turnedBad | turnedGood) & inGrid; moved != 0; moved &= moved - 1) {
+          const int k = std::countr_zero(moved);
+          const uint32_t delta = (turnedBad >> k) & 1 ? 1u : ~0u;
+          buckets_[static_cast<size_t>((wordStart + k) / bucketRows_)] += delta;
+        }
+      }
+    }
+    i += take;
   }
   if (changed) Notify(-1, -1);
 }

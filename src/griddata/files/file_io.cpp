@@ -48,7 +48,8 @@ std::optional<std::string> RoomForOldContent(uint64_t oldSize, uint64_t textSize
 
 ByteBuffer ReadWholeFile(const std::string& fileName, std::optional<FileStamp>* stamp) {
   FileReader file(fileName);
-  ByteBuffer bytes(static_cast<size_t>(file.Size()), '\0');
+  // Not cleared first: the read overwrites it, and what it does not reach is cut off.
+  ByteBuffer bytes = ByteBuffer::ForOverwrite(static_cast<size_t>(file.Size()));
   size_t got = file.ReadUpTo(bytes.data(), bytes.size());
   if (got == bytes.size()) {
     // The file may have grown since it was measured.

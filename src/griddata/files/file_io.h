@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "griddata/storage/huge_page_allocator.h"
+#include "griddata/storage/byte_buffer.h"
 
 namespace griddata {
 

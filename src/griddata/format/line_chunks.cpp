@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "griddata/format/file_format.h"
+#include "griddata/format/line_cells.h"
 
 namespace griddata {
 
@@ -24,14 +24,6 @@ size_t NextLineStart(std::string_view text, size_t from) {
   return static_cast<size_t>(p + 1 - text.data());
 }
 
-int64_t CountLines(std::string_view bytes) {
-  LineCursor cursor(bytes);
-  std::string_view line;
-  int64_t n = 0;
-  while (cursor.Next(line)) ++n;
-  return n;
-}
-
 }  // namespace
 
 std::vector<LineChunk> CutAtLineStarts(std::string_view text, size_t count, int threads) {
@@ -44,7 +36,7 @@ std::vector<LineChunk> CutAtLineStarts(std::string_view text, size_t count, int 
     if (end > begin) chunks.push_back(LineChunk{text.substr(begin, end - begin)});
     begin = end;
   }
-  RunJobs(threads, chunks.size(), [&](int, size_t job) { chunks[job].lines = CountLines(chunks[job].bytes); });
+  RunJobs(threads, chunks.size(), [&](int, size_t job) { chunks[job].lines = CountLinesOf(chunks[job].bytes); });
   int64_t line = 0;
   for (LineChunk& chunk : chunks) {
     chunk.firstLine = line;

@@ -37,9 +37,9 @@ class SizeAndCheck : public StringGrid::FillObserver {
     for (std::vector<uint8_t>& breaches : breaches_) breaches.assign(static_cast<size_t>(rows), 0);
   }
 
-  void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts) override {
+  void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts, bool printableAscii) override {
     WidthMeter::Part& part = parts_[static_cast<size_t>(worker)];
-    for (size_t c = 0; c < texts.size(); ++c) meter_.Add(part, static_cast<int32_t>(c), texts[c]);
+    for (size_t c = 0; c < texts.size(); ++c) meter_.Add(part, static_cast<int32_t>(c), texts[c], printableAscii);
     for (size_t i = 0; i < checks_.size(); ++i) {
       breaches_[i][static_cast<size_t>(row)] = !checks_[i].rule.Passes(texts[checks_[i].column]);
     }

@@ -7,6 +7,7 @@ namespace griddata {
 
 WidthMeter::WidthMeter(ITextMeasure* measure, int32_t cols) : measure_(measure), cols_(cols) {
   asciiFast_ = measure_ != nullptr && measure_->AsciiAdvances(advances_);
+  for (size_t c = 32; c <= 126; ++c) maxAdvance_ = std::max<int64_t>(maxAdvance_, advances_[c]);
 }
 
 WidthMeter::Part WidthMeter::NewPart() const {

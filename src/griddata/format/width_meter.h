@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -30,23 +31,17 @@ class WidthMeter {
   WidthMeter(ITextMeasure* measure, int32_t cols);
 
   Part NewPart() const;
-  void Add(Part& part, int32_t col, std::string_view text) const {
+  // printable: the caller knows the text to be printable ASCII already.
+  void Add(Part& part, int32_t col, std::string_view text, bool printable = false) const {
     if (measure_ == nullptr || text.empty()) return;
-    int64_t& widest = part.widest[static_cast<size_t>(col)];
-    if (asciiFast_) {
-      int64_t sum = 0;
-      for (char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 32 || b > 126) {
-          part.slowTexts[static_cast<size_t>(col)].insert(text);
-          return;
-        }
-        sum += advances_[b];
-      }
-      widest = std::max(widest, (sum + 32) >> 6);
+    if (!asciiFast_ || !(printable || PrintableAscii(text))) {
+      part.slowTexts[static_cast<size_t>(col)].insert(text);
       return;
     }
-    part.slowTexts[static_cast<size_t>(col)].insert(text);
+    int64_t& widest = part.widest[static_cast<size_t>(col)];
+    // A text too short to be wider than the widest so far needs no sum.
+    if (text.size() <= kBoundedLength && Rounded(static_cast<int64_t>(text.size()) * maxAdvance_) <= widest) return;
+    widest = std::max(widest, Rounded(AdvanceSum(text)));
   }
   // The widest text of each column over all parts; measures the gathered
   // texts, so it runs where the measure may be used. The texts must still
@@ -54,9 +49,57 @@ class WidthMeter {
   std::vector<int64_t> Finish(const std::vector<Part>& parts) const;
 
  private:
+  // Texts up to this long have a bound on their width that fits in 64 bits
+  // whatever the advances (at most 2^31).
+  static constexpr size_t kBoundedLength = size_t{1} << 31;
+  // 1/64 pixels to whole pixels, as the font rounds a text's width.
+  static int64_t Rounded(int64_t advances64) { return (advances64 + 32) >> 6; }
+  // The advances of a printable text added up, four characters a step.
+  int64_t AdvanceSum(std::string_view text) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    int64_t a = 0, b = 0;
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+      a += int64_t{advances_[p[k]]} + advances_[p[k + 1]];
+      b += int64_t{advances_[p[k + 2]]} + advances_[p[k + 3]];
+    }
+    for (; k < n; ++k) a += advances_[p[k]];
+    return a + b;
+  }
+  // Whether every byte of the text is a printable ASCII character (32 to
+  // 126): eight bytes at a time, the last word overlapping the one before.
+  static bool PrintableAscii(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kTops = 0x8080808080808080ull;
+    // The top bit of a byte set where some byte is below 32 or above 126.
+    auto outside = [](uint64_t w) { return (((w - 32 * kOnes) & ~w) | ((w + kOnes) | w)) & kTops; };
+    const char* p = text.data();
+    const size_t n = text.size();
+    if (n >= 8) {
+      uint64_t any = 0, w = 0;
+      for (size_t at = 0; at + 8 < n; at += 8) {
+        std::memcpy(&w, p + at, 8);
+        any |= outside(w);
+      }
+      std::memcpy(&w, p + n - 8, 8);
+      return (any | outside(w)) == 0;
+    }
+    if (n >= 4) {
+      uint32_t a = 0, b = 0;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + n - 4, 4);
+      return outside(uint64_t{a} | uint64_t{b} << 32) == 0;
+    }
+    unsigned bad = 0;
+    for (size_t k = 0; k < n; ++k) bad |= static_cast<unsigned>(static_cast<unsigned char>(p[k]) - 32u > 94u);
+    return bad == 0;
+  }
+
   ITextMeasure* measure_;
   int32_t cols_;
   std::array<int32_t, 128> advances_{};
+  int64_t maxAdvance_ = 0;  // the largest advance of a printable character
   bool asciiFast_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "griddata/storage/huge_page_allocator.h"
+#include "griddata/storage/byte_buffer.h"
 
 namespace griddata {
 

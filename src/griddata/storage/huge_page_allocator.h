@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
-#include <string>
 #include <utility>
 
 namespace griddata {
@@ -68,8 +67,5 @@ struct HugePageAllocator {
     return true;
   }
 };
-
-// A whole file's bytes.
-using ByteBuffer = std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>>;
 
 }  // namespace griddata

@@ -103,7 +103,9 @@ class StringGrid {
     virtual ~FillObserver() = default;
     // Once, on the calling thread, before any row is filled.
     virtual void RowCountKnown(int32_t rows) = 0;
-    virtual void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts) = 0;
+    // printableAscii: every text is made only of printable ASCII characters
+    // (32 to 126); false tells nothing.
+    virtual void RowFilled(int worker, int32_t row, std::span<const std::string_view> texts, bool printableAscii) = 0;
   };
   struct PreparedFill;
   // Cells a load keeps as texts of their own, in CellKey order.

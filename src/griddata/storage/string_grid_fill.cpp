@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "griddata/format/file_format.h"
+#include "griddata/format/line_cells.h"
 #include "griddata/grid_error.h"
 #include "griddata/storage/string_grid.h"
 
@@ -57,20 +58,21 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
   RunJobs(threads, chunks.size(), [&](int worker, size_t job) {
     const LineChunk& chunk = chunks[job];
     auto& own = ownTexts[static_cast<size_t>(worker)];
-    LineCursor cursor(chunk.bytes);
+    LineCellCursor cursor(chunk.bytes);
     LineFields fields;
     std::vector<std::string_view> texts(static_cast<size_t>(cols));
     std::string_view line;
+    int count = 0;
     auto row = static_cast<int32_t>(chunk.firstLine);
     int32_t sinceReport = 0;
-    for (; cursor.Next(line); ++row) {
+    for (; cursor.Next(line, fields, count); ++row) {
       if (row > firstBadLine.load(std::memory_order_relaxed)) break;  // an earlier line has failed
-      const int count = SplitCells(line, fields);
       if (count > cols) {
         LowerTo(firstBadLine, row);
         break;
       }
       fill.lines.SetStart(row, static_cast<uint64_t>(line.data() - bytes.data()));
+      bool printable = false;  // known only for a row whose texts are its line's
       if (kept != nullptr) {
         // What the old rows keep is in the map already.
         const bool keeps = HasBit(fill.rowHasOwn, row);
@@ -81,12 +83,20 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
           const auto it = fill.ownTexts.find(CellKey(c, row));
           if (it != fill.ownTexts.end()) texts[i] = it->second;
         }
+        printable = !keeps && cursor.LinePrintable();
+      } else if (row >= rowCount_) {
+        // A row the grid did not have: its cells are the line's fields.
+        for (int32_t c = 0; c < cols; ++c) {
+          const auto i = static_cast<size_t>(c);
+          texts[i] = c < count ? fields[i] : std::string_view();
+        }
+        printable = cursor.LinePrintable();
       } else {
         // What the row held before the load, where the resize keeps it: a
         // written cell stays written, and a cell the line does not reach
         // keeps its text.
-        const bool keptRow = row < rowCount_;
-        auto wasWritten = [&](int32_t c) { return keptRow && c < colCount_ && WrittenAt(c, row); };
+        auto wasWritten = [&](int32_t c) { return c < colCount_ && WrittenAt(c, row); };
+        printable = cursor.LinePrintable();  // until a text comes from elsewhere
         for (int32_t c = 0; c < cols; ++c) {
           const auto i = static_cast<size_t>(c);
           if (c < count) {
@@ -95,12 +105,13 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
           } else if (wasWritten(c)) {
             texts[i] = TextAt(c, row);
             own.emplace_back(CellKey(c, row), std::string(texts[i]));
+            printable = false;
           } else {
             texts[i] = {};
           }
         }
       }
-      if (observer != nullptr) observer->RowFilled(worker, row, texts);
+      if (observer != nullptr) observer->RowFilled(worker, row, texts, printable);
 
       if (++sinceReport == kRowsPerReport) {
         const int64_t done = rowsDone += sinceReport;
