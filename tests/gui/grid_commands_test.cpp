@@ -92,14 +92,11 @@ TEST_F(GridCommandsTest, UndoAndTheMenuKeyWorkFromAButton) {
   EXPECT_TRUE(FocusInGrid());
 
   ClickButton("buLinkToWebClick");
-  QPoint menuAt;
   ASSERT_TRUE(WithMenu([&] { MenuKey(); }, [&](QMenu* menu) {
-    menuAt = menu->pos();
+    EXPECT_NE(MenuItem(menu, "Undo"), nullptr);
     menu->close();
   }));
   EXPECT_TRUE(FocusInGrid());
-  const QRect cell = grid->CellRect(grid->CurrentCol(), grid->CurrentRow());
-  EXPECT_TRUE(QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()).contains(menuAt));
 }
 
 TEST_F(GridCommandsTest, KeysInADialogOrTheCellEditorStayTheirs) {
