@@ -23,6 +23,7 @@
 #include "window/errorreport.h"
 #include "window/findreplace.h"
 #include "window/fontscale.h"
+#include "window/gotorow.h"
 #include "grid/gridaccessible.h"
 #include "griddata/checks/verdict_texts.h"
 #include "grid/gridundo.h"
@@ -96,6 +97,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     return list;
   });
   new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  new GoToRow(this, grid);
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.
