@@ -118,8 +118,13 @@ void GridCommands::FillMenu(QMenu& menu) const {
 }
 
 bool GridCommands::EditorKeepsKey(const QKeySequence& key) {
-  for (const Entry& entry : GridCommandTable()) {
-    if (entry.editorKeepsKeys && KeysOf(entry).contains(key)) return true;
-  }
-  return false;
+  // Asked on every key typed into the editor: the keys are gathered once.
+  static const QList<QKeySequence> kept = [] {
+    QList<QKeySequence> keys;
+    for (const Entry& entry : GridCommandTable()) {
+      if (entry.editorKeepsKeys) keys += KeysOf(entry);
+    }
+    return keys;
+  }();
+  return kept.contains(key);
 }

@@ -185,7 +185,7 @@ void FindReplace::OpenReplace() {
   ShowScope();
   grid_->SetFrameWithoutFocus(true);
   Dialog()->Open(FindReplaceDialog::Mode::Replace);
-  CountMatches();
+  dialog_->CountLater();  // once the dialog is up
 }
 
 void FindReplace::DialogClosed() {
@@ -313,7 +313,7 @@ void FindReplace::ReplaceAllCells() {
     }
     const auto changed = static_cast<int64_t>(result.changes.size());
     undo_->AddStep(std::move(result.changes));
-    CountMatches();
+    dialog_->CountLater();
     QString note = ReplacedText(changed, KindOfScope());
     // The history keeps 64 MiB of texts: a larger step cannot be kept.
     if (changed > 0 && undo_->History().UndoSteps() == 0) note += QStringLiteral(" This change is too large to undo.");

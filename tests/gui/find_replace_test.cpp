@@ -446,6 +446,9 @@ TEST_F(FindReplaceTest, TheLastAnswerIsClearedWhenACommandStarts) {
   Fill(Dialog()->ReplaceField(), "MA");
   Button("replaceAll");
   ASSERT_EQ(Message(), "Replaced 800,000 cells.");
+  // The progress dialog may have had the activation: the Replace dialog again.
+  Dialog()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
   Fill(Dialog()->ReplaceField(), "ma");
   Fill(Dialog()->FindField(), "MA");
   Dialog()->SetMessage(QStringLiteral("Replaced 800,000 cells."));  // as the last command left it
@@ -465,17 +468,21 @@ TEST_F(FindReplaceTest, TheLastAnswerIsClearedWhenACommandStarts) {
 // The dialog never hides the cell a find made current.
 TEST_F(FindReplaceTest, TheDialogMovesOffTheFoundCell) {
   std::string lines;
-  for (int i = 0; i < 8; ++i) lines += "aaaaaaaaaaaa,MA,bbbbbbbb,cccccccccccc,dddddddddddd,eeeeeeeeeeee,ffffffffffff\r\n";
+  for (int i = 0; i < 3; ++i) lines += "aaaaaaaaaaaa,MA,bbbbbbbb,cccccccccccc,dddddddddddd,eeeeeeeeeeee,ffffffffffff\r\n";
   lines += "aaaaaaaaaaaa,MA,bbbbbbbb,cccccccccccc,dddddddddddd,eeeeeeeeeeee,target\r\n";
+  for (int i = 0; i < 5; ++i) lines += "aaaaaaaaaaaa,MA,bbbbbbbb,cccccccccccc,dddddddddddd,eeeeeeeeeeee,ffffffffffff\r\n";
   Load(lines);
   Open(Qt::Key_F);
   Fill(Dialog()->FindField(), "target");
   const auto cellOnScreen = [this] {
-    const QRect r = grid->CellRect(6, 8);
+    const QRect r = grid->CellRect(6, 3);
     return QRect(grid->viewport()->mapToGlobal(r.topLeft()), r.size());
   };
+  // At the stored window position the screen has no room beside the window:
+  // the dialog opens over the grid's right part, on the cell.
+  ASSERT_TRUE(Dialog()->frameGeometry().intersects(cellOnScreen()));
   Key(Qt::Key_Return);
-  ASSERT_EQ(Current(), At(6, 8));
+  ASSERT_EQ(Current(), At(6, 3));
   EXPECT_FALSE(Dialog()->frameGeometry().intersects(cellOnScreen()))
       << "dialog " << Dialog()->frameGeometry().x() << "," << Dialog()->frameGeometry().y() << " "
       << Dialog()->frameGeometry().width() << "x" << Dialog()->frameGeometry().height() << "; cell "

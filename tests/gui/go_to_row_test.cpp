@@ -1,6 +1,6 @@
 // Ctrl+G: the "Go to row" box makes a row current, counted from 0, in the
 // current column; in a view of some rows it goes to the nearest row shown at
-// or after the one asked for and says so.
+// or after the one asked for and says so. (Its menu item: grid_commands_test.)
 
 #include <QSpinBox>
 #include <QTimer>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "grid_fixture.h"
-#include "menu_support.h"
 #include "window/gotorow.h"
 
 namespace {
@@ -90,22 +89,14 @@ TEST_F(GoToRowTest, InAViewOfSomeRowsGoesToTheNextRowShownAndSaysSo) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));  // the view shows the same rows
 }
 
-TEST_F(GoToRowTest, ReachedFromTheMenuAndFromAButton) {
+TEST_F(GoToRowTest, ReachedFromAButton) {
   Load(kSixLines);
-  ASSERT_TRUE(WithBox(
-      [&] {
-        const QPoint at = grid->viewport()->mapTo(window.get(), grid->CellRect(1, 2).center());
-        WithMenu([&] { QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at); },
-                 [&](QMenu* menu) { ChooseItem(menu, "Go to row\u2026"); });
-      },
-      [&](GoToRowDialog*) { Ask("4"); }));
-  EXPECT_EQ(Current(), At(1, 4));
+  Browse(1, 2);
   auto* button = window->findChild<QPushButton*>("buLinkToWebClick");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
   QTest::mouseClick(button, Qt::LeftButton);
   ASSERT_EQ(QApplication::focusWidget(), button);
-  ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog*) { Ask("0"); }));
-  EXPECT_EQ(Current(), At(1, 0));
+  ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog*) { Ask("4"); }));
+  EXPECT_EQ(Current(), At(1, 4));
 }
 
 }  // namespace
