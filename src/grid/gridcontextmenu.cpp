@@ -18,6 +18,7 @@ GridContextMenu::GridContextMenu(GridWidget* grid, ListMaker badCellList)
 void GridContextMenu::Open(const QPoint& globalPos) {
   QMenu menu(grid_);
   menu.setObjectName(QStringLiteral("gridContextMenu"));
+  menu.setToolTipsVisible(true);  // each item's help: what it does
   grid_->Commands().FillMenu(menu);
   if (menu.isEmpty()) return;
   menu.exec(globalPos);
