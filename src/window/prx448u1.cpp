@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include "window/errorreport.h"
 #include "window/findreplace.h"
 #include "window/fontscale.h"
+#include "window/gotorow.h"
 #include "grid/gridaccessible.h"
 #include "griddata/checks/verdict_texts.h"
 #include "grid/gridundo.h"
@@ -89,12 +91,13 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   // The grid's context menu: the bad-rows view, then the list of bad cells.
   badRows_ = new BadRowsView(grid, Verdicts());
-  new GridContextMenu(grid, [this] {
+  gridMenu_ = new GridContextMenu(grid, [this] {
     QString list;
     prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
     return list;
   });
   new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  new GoToRow(this, grid);
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.
@@ -246,4 +249,13 @@ void Tprx448f1::resizeEvent(QResizeEvent* event) {
                           std::max(0, gridDesignRect_.height() + dy));
   ui_->buQuit->move(quitDesignRect_.x() + dx, quitDesignRect_.y());
   PlaceMarginLines();
+}
+
+void Tprx448f1::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  gridMenu_->OpenAtCurrentCell();
 }
