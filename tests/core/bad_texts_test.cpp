@@ -73,7 +73,7 @@ TEST_F(Checked, CountsEachBadTextByCountThenColumnThenBytes) {
 
 TEST_F(Checked, RawBytesAndManyDistinctTextsAreTheirOwnEntries) {
   Strings states;
-  for (int i = 0; i < 5000; ++i) states.push_back(std::to_string(i).append("x"));
+  for (int i = 0; i < 5000; ++i) states.push_back(std::string("x").append(std::to_string(i)));
   states.push_back("M\xC1");  // Windows-1252, not UTF-8
   states.push_back("M\xC1");
   states.push_back("M\xC3\x81");
