@@ -106,6 +106,12 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // ShowOnlyRows takes grid rows in increasing order, each once.
   void ShowOnlyRows(std::vector<int32_t> gridRows);
   void ShowAllRows();
+  // Narrows the view to some of the rows it shows now: grid rows in
+  // increasing order, each once; rows it does not show are left out. The
+  // first of them becomes the current row (the column stays) and the
+  // selected block that one cell. False, and the view as it was, when none
+  // of them is shown. Closes an open edit first.
+  bool NarrowToRows(std::vector<int32_t> gridRows);
   // Adds grid rows to a view that shows only some; the current cell and the
   // selected block stay on their grid rows.
   void RevealRows(std::vector<int32_t> gridRows);
@@ -192,7 +198,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // Applies `change` to the row map; the current cell stays on its grid row
   // where the view shows it, else goes to the next row shown, and the block
   // becomes that cell.
-  void ChangeRowMap(const std::function<void()>& change);
+  // With `toGridRow` set, the current cell goes to that grid row instead,
+  // which the new map shows.
+  void ChangeRowMap(const std::function<void()>& change, int toGridRow = -1);
   void PaintCell(QPainter& p, int col, int row, const QRect& rect);
   void PaintGridLines(QPainter& p, const QRect& rect);
   void PaintFocusFrame(QPainter& p, const QRect& rect);
