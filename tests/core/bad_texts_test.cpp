@@ -212,3 +212,13 @@ TEST(StillBadNote, SaysWhyTheNewTextWouldFail) {
   EXPECT_EQ(StillBadNote(core.CheckedColumns(), 1, "MA"), "");
   EXPECT_EQ(StillBadNote(core.CheckedColumns(), 0, "anything"), "");
 }
+
+TEST_F(Checked, CopiedLinesHoldColumnTextCountReasonAndSuggestion) {
+  Fill({"ma", "ma", "", "a\tb"}, {"Springfields"});
+  Entries();
+  EXPECT_EQ(BadTextLines(table, {0, 1, 2, 3}, core.CheckedColumns()),
+            "1\tma\t2\tNot allowed: column 1 must be exactly MA, CA or NY. It differs from MA only in case.\tMA\r\n"
+            "1\t\t1\tNot allowed: column 1 must be exactly MA, CA or NY. It is empty.\t\r\n"
+            "1\t\"a\tb\"\t1\tNot allowed: column 1 must be exactly MA, CA or NY.\t\r\n"
+            "2\tSpringfields\t1\tToo long: 12 bytes; column 2 holds at most 10.\t\r\n");
+}

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <set>
 
+#include "griddata/checks/bad_cell_list.h"
+#include "griddata/checks/verdict_texts.h"
+
 namespace griddata {
 
 std::vector<int32_t> CheckedColumnList(const CheckTable& checks) {
@@ -127,6 +130,39 @@ void BadTextTable::Adjust(int32_t col, std::string_view text, int64_t delta) {
   } else if (move.from > move.to) {
     std::rotate(at(move.to), at(move.from), at(move.from) + 1);
   }
+}
+
+std::string BadTextReason(const CheckTable& checks, int32_t col, std::string_view text) {
+  const CheckedColumn* check = DecidingCheck(checks, col);
+  if (check == nullptr) return {};
+  // Colours from a check of an earlier text, as the cell's explanation says.
+  if (check->rule.Passes(text)) return "Marked bad by an earlier check; the text has changed since and passes now.";
+  return ExplainText(check->rule, text, false, col);
+}
+
+std::string BadTextSuggestion(const CheckTable& checks, int32_t col, std::string_view text) {
+  const CheckedColumn* check = DecidingCheck(checks, col);
+  if (check == nullptr) return {};
+  return std::string(check->rule.Suggest(text).value_or(""));
+}
+
+std::string BadTextLines(const BadTextTable& table, const std::vector<size_t>& indices, const CheckTable& checks) {
+  std::string lines;
+  for (size_t i : indices) {
+    if (i >= table.Size()) continue;
+    const BadText& e = table.At(i);
+    lines += std::to_string(e.col);
+    lines += '\t';
+    AppendListField(lines, e.text);
+    lines += '\t';
+    lines += std::to_string(e.count);
+    lines += '\t';
+    lines += BadTextReason(checks, e.col, e.text);
+    lines += '\t';
+    AppendListField(lines, BadTextSuggestion(checks, e.col, e.text));
+    lines += "\r\n";
+  }
+  return lines;
 }
 
 std::vector<CellPos> BadCellsHolding(const StringGrid& grid, const VerdictStore& verdicts, const RowMap& shown,

@@ -79,6 +79,16 @@ class BadTextTable {
   int64_t cells_ = 0;
 };
 
+// The reason a bad text fails, as the cell's explanation gives it: "Not
+// allowed: column 1 must be exactly MA, CA or NY. It is empty."
+std::string BadTextReason(const CheckTable& checks, int32_t col, std::string_view text);
+// The suggested text for it, from its column's check; empty for none.
+std::string BadTextSuggestion(const CheckTable& checks, int32_t col, std::string_view text);
+// Entries as lines of text, one per entry, in the given order: column, text,
+// count, reason and suggestion separated by tabs, each ended by CR LF,
+// quoted as the list of bad cells quotes its fields.
+std::string BadTextLines(const BadTextTable& table, const std::vector<size_t>& indices, const CheckTable& checks);
+
 // The cells of `col`, in the rows `shown` shows, that are bad and hold
 // exactly `text`, in reading order.
 std::vector<CellPos> BadCellsHolding(const StringGrid& grid, const VerdictStore& verdicts, const RowMap& shown,
