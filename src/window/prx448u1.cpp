@@ -15,6 +15,7 @@
 #include "grid/gridcontextmenu.h"
 #include "griddata/checks/bad_cell_list.h"
 #include "window/badcountline.h"
+#include "window/badvalues.h"
 #include "window/busyindicator.h"
 #include "window/buttonenterkey.h"
 #include "window/controlhelp.h"
@@ -94,7 +95,12 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
     return list;
   });
-  new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  // Third in the context menu: "Bad values…", F7.
+  badValues_ = new BadValues(this, grid, undo_, *this, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) {
+    RecheckEditedCell(col, row);
+    badValues_->TextsChanged();
+  });
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.
@@ -189,9 +195,8 @@ void Tprx448f1::sgDataSetEditText(int aCol, int aRow, const QString& value) {
 }
 
 void Tprx448f1::VerdictsChanged(int32_t col, int32_t row) {
-  (void)col;
-  (void)row;
   ScheduleVerdictViews();
+  if (badValues_ != nullptr) badValues_->VerdictsChanged(col, row);
 }
 
 void Tprx448f1::ScheduleVerdictViews() {
@@ -236,6 +241,7 @@ void Tprx448f1::sgDataCellsChangedByClipboard(const QList<QRect>& blocks) {
       }
     }
   });
+  badValues_->TextsChanged();
 }
 
 void Tprx448f1::resizeEvent(QResizeEvent* event) {

@@ -27,6 +27,7 @@ inline constexpr const char* kAboutMessage =
     "... a collection of desktop programming tutorials.";
 
 class BadRowsView;
+class BadValues;
 class GridUndo;
 
 namespace Ui {
@@ -80,6 +81,7 @@ class Tprx448f1 : public QWidget,
   std::unique_ptr<Ui::Tprx448f1> ui_;
   GridUndo* undo_ = nullptr;  // a child of the grid widget
   BadRowsView* badRows_ = nullptr;  // a child of the grid widget
+  BadValues* badValues_ = nullptr;  // a child of the window
   QSize designSize_;
   QRect gridDesignRect_;
   QRect quitDesignRect_;
