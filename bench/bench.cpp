@@ -1,4 +1,4 @@
-// prx448_bench: times the load, save, edit, paint, find and replace paths of
+// prx448_bench: times the load, save, edit, paint, find, replace and Bad values paths of
 // the program on generated data files of several sizes and prints a table of
 // medians, each also as a ratio to reading the same file and counting its
 // lines, and the resident memory.
@@ -135,6 +135,15 @@ std::string LoadAverage() {
   if (typeX) window.TypeX();
   else window.Backspace();
   QCoreApplication::processEvents();
+}
+
+// The number in a message such as "Changed 1,234 cells.", 0 for none.
+long long DigitsOf(const std::string& message) {
+  std::string digits;
+  for (const char c : message) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits.empty() ? 0 : std::atoll(digits.c_str());
 }
 
 // One child: every measurement for one data file, printed as "key value"
@@ -284,6 +293,49 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     window.Undo();
     app.processEvents();
   }
+
+  // The Bad values dialog: F7 to the table counted; a keystroke that
+  // changes a verdict while it is open, with the table's update; Change All
+  // of the lower-case ma, Change All Suggested, each undone untimed.
+  long long dialogChanged = 0;
+  long long dialogSuggested = 0;
+  for (int run = 0; run < runs; ++run) {
+    time("dialog.open", [&] {
+      window.OpenBadValues();
+      app.processEvents();
+    });
+    if (window.BadValuesRows() == 0) {
+      std::fprintf(stderr, "prx448_bench: the Bad values table is empty\n");
+      return 1;
+    }
+    window.OpenEditor(1, 0);
+    app.processEvents();
+    for (int i = 0; i < 10; ++i) {
+      time("dialog.key", [&] { KeystrokeAndRepaint(window, true); });
+      time("dialog.key", [&] { KeystrokeAndRepaint(window, false); });
+    }
+    window.CloseEditor();
+    app.processEvents();
+    if (window.SelectBadText(1, "ma")) {
+      time("dialog.changeall", [&] {
+        window.ChangeAllTo("MA");
+        app.processEvents();
+      });
+      dialogChanged = DigitsOf(window.BadValuesMessage());
+      window.Undo();
+      app.processEvents();
+    }
+    time("dialog.suggested", [&] {
+      window.ChangeAllSuggested();
+      app.processEvents();
+    });
+    dialogSuggested = DigitsOf(window.BadValuesMessage());
+    window.Undo();
+    app.processEvents();
+    window.CloseBadValues();
+    app.processEvents();
+  }
+  std::printf("dialog.changeall.cells %lld\ndialog.suggested.cells %lld\n", dialogChanged, dialogSuggested);
 
   std::printf("lines %zu\nfile %lld\nthreads %d\nrss.empty %lld\nrss.loaded %lld\n", lines, FileSize(path), threads,
               rssEmpty, rssLoaded);
@@ -496,6 +548,16 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
   timed("Replace All, ma to MA in entire cells (checked, one undo step)", "replaceall");
   row("  cells it replaced", [&](const SizeResult& r) {
     return Thousands(static_cast<long long>(r.values.at("replaceall.cells")));
+  });
+  timed("**Bad values dialog**: F7 to the table counted", "dialog.open");
+  timed("  keystroke re-check + repaint with the dialog open, row 0", "dialog.key");
+  timed("  Change All, ma to MA (checked, one undo step)", "dialog.changeall");
+  row("    cells it changed", [&](const SizeResult& r) {
+    return Thousands(static_cast<long long>(r.values.at("dialog.changeall.cells")));
+  });
+  timed("  Change All Suggested", "dialog.suggested");
+  row("    cells it changed", [&](const SizeResult& r) {
+    return Thousands(static_cast<long long>(r.values.at("dialog.suggested.cells")));
   });
   row("resident memory, empty program", [&](const SizeResult& r) { return mb(r.values.at("rss.empty")); });
   row("resident memory after the load, above empty", [&](const SizeResult& r) {

@@ -48,6 +48,16 @@ class BenchWindow {
   std::string FindMessage() const;
   // Ctrl+Z on the grid.
   void Undo();
+  // The Bad values dialog: F7 on the grid (the table counted), its rows, one
+  // text of it selected (false when the table has none such), Change All to
+  // a text, Change All Suggested, the dialog's answer, and Escape.
+  void OpenBadValues();
+  int BadValuesRows() const;
+  bool SelectBadText(int32_t col, const std::string& text);
+  void ChangeAllTo(const std::string& to);
+  void ChangeAllSuggested();
+  std::string BadValuesMessage() const;
+  void CloseBadValues();
 
  private:
   struct Parts;

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -31,7 +32,13 @@ BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata
       core_(core),
       recheck_(std::move(recheck)),
       open_(new QAction(QStringLiteral("Bad values\u2026"), this)),
-      model_(new BadValuesModel(this)) {
+      model_(new BadValuesModel(this)),
+      typingPause_(new QTimer(this)) {
+  // Keystrokes in the grid move counts at once, but the table shows them
+  // when typing pauses: its repaint costs far more than a keystroke.
+  typingPause_->setSingleShot(true);
+  typingPause_->setInterval(kTypingPauseMs);
+  connect(typingPause_, &QTimer::timeout, this, &BadValues::Refresh);
   open_->setObjectName(QStringLiteral("acBadValues"));
   open_->setShortcut(QKeySequence(Qt::Key_F7));
   open_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -89,7 +96,7 @@ void BadValues::Open() {
     Dialog();
     grid_->SetFrameWithoutFocus(true);
     if (wasOpen) {
-      if (refreshPending_ || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
+      if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
       dialog_->Open();
       return;
     }
@@ -102,6 +109,7 @@ void BadValues::Open() {
 }
 
 void BadValues::DialogClosed() {
+  typingPause_->stop();
   model_->Clear();
   tracking_ = false;
   deltas_.clear();
@@ -159,7 +167,7 @@ void BadValues::EditTextSet(int col, int row) {
     if (counted) deltas_.push_back({col, std::string(text), 1});
     trackedText_ = text;
     trackedCounted_ = counted;
-    ScheduleRefresh(false);
+    if (!refreshPending_) typingPause_->start();
   });
 }
 
@@ -182,8 +190,11 @@ void BadValues::ScheduleRefresh(bool recount) {
   QMetaObject::invokeMethod(this, &BadValues::Refresh, Qt::QueuedConnection);
 }
 
+bool BadValues::UpdatePending() const { return refreshPending_ || typingPause_->isActive(); }
+
 void BadValues::Refresh() {
   refreshPending_ = false;
+  typingPause_->stop();
   if (!IsOpen() || grid_ == nullptr) {
     recountPending_ = false;
     deltas_.clear();
@@ -329,7 +340,7 @@ void BadValues::ChangeAll() {
 void BadValues::ChangeAllSuggested() {
   prx448::RunHandler([this] {
     if (grid_ == nullptr || grid_->Grid() == nullptr) return;
-    if (refreshPending_ || core_.sgData.ChangeCount() != accountedChanges_) Recount();
+    if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
     const std::vector<griddata::TextChange> changes = griddata::SuggestedChanges(model_->Table(), model_->Checks());
     if (changes.empty()) {
       dialog_->SetMessage(QStringLiteral("No bad text has a suggestion."));

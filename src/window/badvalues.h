@@ -3,10 +3,11 @@
 // menu, opens the Bad values dialog (badvaluesdialog.h) on the distinct bad
 // texts of the checked columns, counted from the verdict store's bad cells
 // over the rows the grid shows. While the dialog is open the table follows
-// every change of a text or a verdict, batched once an event-loop turn as
-// the count line is: a keystroke in the cell editor moves the counts of its
-// old and new text; any other change (a paste, an undo, a replace, a load, a
-// view of other rows) counts the table anew.
+// every change of a text or a verdict, batched: a keystroke in the cell
+// editor moves the counts of its old and new text, shown once typing pauses
+// for a moment; any other change (a paste, an undo, a replace, a load, a
+// view of other rows) counts the table anew at the end of the event-loop
+// turn, as the count line follows.
 //
 // Choosing a row makes the first cell holding its text current in the grid;
 // Enter goes on to the next. Change All and Change All Suggested write the
@@ -29,6 +30,7 @@ class BadValuesModel;
 class GridUndo;
 class GridWidget;
 class QAction;
+class QTimer;
 
 class BadValues : public QObject {
   Q_OBJECT
@@ -59,6 +61,11 @@ class BadValues : public QObject {
   // texts have been written and checked (a paste, an undo, a replace).
   void VerdictsChanged(int32_t col, int32_t row);
   void TextsChanged();
+
+  // Whether a change is still to reach the table: at the end of this
+  // event-loop turn, or once typing in the grid pauses.
+  bool UpdatePending() const;
+  static constexpr int kTypingPauseMs = 250;
 
   // The dialog's texts.
   static QString CountText(int64_t texts, int64_t cells, bool allRows);
@@ -91,6 +98,7 @@ class BadValues : public QObject {
   QAction* open_;
   BadValuesModel* model_;
   BadValuesDialog* dialog_ = nullptr;  // a child of the window
+  QTimer* typingPause_;
 
   // The batched update: a recount, or the counts the cell editor moved.
   bool refreshPending_ = false;

@@ -42,7 +42,7 @@ class BadValuesTest : public GridFixture {
   }
   // The table's rows as "column|text|cells|suggestion", once queued updates have run.
   std::vector<std::string> Rows() const {
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->findChild<BadValues*>()->UpdatePending(); }, 5000));
     std::vector<std::string> rows;
     for (int r = 0; r < Model()->rowCount(); ++r) {
       std::string row;
