@@ -20,10 +20,10 @@ class BadRowsView : public QObject {
   Q_OBJECT
 
  public:
-  // A child of the grid widget; its toggle is one of the grid's actions.
+  // A child of the grid widget; its toggle is the grid's command
+  // GridCommand::ShowBadRows (gridcommands.h), Ctrl+Shift+B.
   BadRowsView(GridWidget* grid, const griddata::VerdictStore& verdicts);
 
-  // Checkable, Ctrl+Shift+B while the grid or its editor has the focus.
   QAction* ToggleAction() const { return toggle_; }
   bool IsOn() const;
   // On: the rows with a bad cell now, found from the verdicts' block sums

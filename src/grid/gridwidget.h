@@ -33,6 +33,7 @@
 
 class QHelpEvent;
 class QLineEdit;
+class GridCommands;
 class GridFontMeasure;
 
 class GridWidget : public QAbstractScrollArea, public griddata::IGridView, public griddata::ITextMeasure {
@@ -99,6 +100,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // so that no editor is left holding a text of the old ones.
   void CloseOpenEdit();
   QLineEdit* Editor() const { return editor_; }
+  // The grid's commands: their keys, the whole window's, and the context
+  // menu's items (gridcommands.h).
+  GridCommands& Commands() const { return *commands_; }
 
   // Which rows the view shows. Both close an open edit first and keep the
   // current cell on its grid row where the view shows it, else on the next
@@ -158,13 +162,18 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // it has closed, after the last one.
   void editOpened();
   void editClosed();
-  // Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z; while browsing.
+  // The Undo and Redo commands; an open edit has closed first.
   void undoRequested();
   void redoRequested();
-  // Ctrl+C, Ctrl+X, Ctrl+V; while browsing (gridclipboard.h).
+  // The Copy, Cut and Paste commands (gridclipboard.h); an open edit has
+  // closed first.
   void copyRequested();
   void cutRequested();
   void pasteRequested();
+  // The context menu is asked for, at a screen point: a right click on the
+  // grid (which has made the clicked cell current unless it lies in the
+  // selected block), or the Menu key (at the current cell).
+  void contextMenuAsked(const QPoint& globalPos);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -175,6 +184,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -220,6 +230,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
 
   void ShowCellToolTip(QHelpEvent* event);
   void JumpToBadCell(bool forward);
+  // The commands the widget does itself: the clipboard, undo, F8.
+  void BindOwnCommands();
 
   griddata::StringGrid* grid_ = nullptr;
   griddata::RowMap rows_;
@@ -234,6 +246,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   std::unique_ptr<GridFontMeasure> measure_;
   QColor currentCellFill_{Qt::white};  // as last painted
   QLineEdit* editor_ = nullptr;
+  GridCommands* commands_ = nullptr;
 
   // The current cell and the anchor of the selected block, in view rows.
   int curCol_ = 0;

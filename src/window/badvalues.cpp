@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "grid/badcellnavigation.h"
+#include "grid/gridcommands.h"
 #include "grid/editortext.h"
 #include "grid/gridundo.h"
 #include "grid/gridwidget.h"
@@ -31,7 +32,7 @@ BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata
       undo_(undo),
       core_(core),
       recheck_(std::move(recheck)),
-      open_(new QAction(QStringLiteral("Bad values\u2026"), this)),
+      open_(grid->Commands().Action(GridCommand::BadValues)),
       model_(new BadValuesModel(this)),
       typingPause_(new QTimer(this)) {
   // Keystrokes in the grid move counts at once, but the table shows them
@@ -39,11 +40,8 @@ BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata
   typingPause_->setSingleShot(true);
   typingPause_->setInterval(kTypingPauseMs);
   connect(typingPause_, &QTimer::timeout, this, &BadValues::Refresh);
-  open_->setObjectName(QStringLiteral("acBadValues"));
-  open_->setShortcut(QKeySequence(Qt::Key_F7));
-  open_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  grid_->addAction(open_);
-  connect(open_, &QAction::triggered, this, &BadValues::Open);
+  // F7 and "Bad values…" in the grid's menu (gridcommands.h).
+  grid_->Commands().Bind(GridCommand::BadValues, [this] { Open(); });
   connect(grid_, &GridWidget::editOpened, this, &BadValues::EditOpened);
   connect(grid_, &GridWidget::setEditText, this, [this](int col, int row) { EditTextSet(col, row); });
   connect(grid_, &GridWidget::editClosed, this, [this] { tracking_ = false; });

@@ -39,7 +39,7 @@ class BadValues : public QObject {
   // The one-cell check of a cell whose text a change wrote.
   using Recheck = std::function<void(int32_t col, int32_t row)>;
 
-  // Adds the F7 item to `grid`'s actions; works on `core`'s grid and
+  // Binds the grid's Bad values command (F7); works on `core`'s grid and
   // verdicts, records steps in `undo`.
   BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core, Recheck recheck);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -90,7 +91,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   // The grid's context menu: the bad-rows view, then the list of bad cells.
   badRows_ = new BadRowsView(grid, Verdicts());
-  new GridContextMenu(grid, [this] {
+  gridMenu_ = new GridContextMenu(grid, [this] {
     QString list;
     prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
     return list;
@@ -252,4 +253,13 @@ void Tprx448f1::resizeEvent(QResizeEvent* event) {
                           std::max(0, gridDesignRect_.height() + dy));
   ui_->buQuit->move(quitDesignRect_.x() + dx, quitDesignRect_.y());
   PlaceMarginLines();
+}
+
+void Tprx448f1::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  gridMenu_->OpenAtCurrentCell();
 }

@@ -28,6 +28,7 @@ inline constexpr const char* kAboutMessage =
 
 class BadRowsView;
 class BadValues;
+class GridContextMenu;
 class GridUndo;
 
 namespace Ui {
@@ -68,6 +69,9 @@ class Tprx448f1 : public QWidget,
  protected:
   // The anchors: the grid follows all four edges, buQuit the top right.
   void resizeEvent(QResizeEvent* event) override;
+  // The Menu key pressed on a button or a margin line, none of which has a
+  // menu of its own: the grid's menu, at the current cell.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // The count line and the scroll-bar marks from the verdicts.
@@ -82,6 +86,7 @@ class Tprx448f1 : public QWidget,
   GridUndo* undo_ = nullptr;  // a child of the grid widget
   BadRowsView* badRows_ = nullptr;  // a child of the grid widget
   BadValues* badValues_ = nullptr;  // a child of the window
+  GridContextMenu* gridMenu_ = nullptr;  // a child of the grid widget
   QSize designSize_;
   QRect gridDesignRect_;
   QRect quitDesignRect_;

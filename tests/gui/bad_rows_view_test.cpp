@@ -14,6 +14,7 @@
 
 #include "grid/badcellmarks.h"
 #include "grid_fixture.h"
+#include "menu_support.h"
 
 namespace {
 
@@ -35,37 +36,8 @@ std::string Lines(int count, const std::function<std::string(int)>& line) {
 class BadRowsViewTest : public GridFixture {
  protected:
   QAction* Toggle() const { return grid->findChild<QAction*>("acShowBadRows"); }
-  // Runs `open`, which opens a popup menu, and hands the menu to `inMenu`
-  // while it is open; `inMenu` closes it. False if no menu opened.
-  static bool WithMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& inMenu) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr || seen) return;
-      seen = true;
-      inMenu(menu);
-    });
-    poll.start();
-    open();
-    poll.stop();
-    return seen;
-  }
-  static QAction* Item(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-      if (a->text() == text) return a;
-    ADD_FAILURE() << "no item " << text.toStdString();
-    return nullptr;
-  }
-  static void Choose(QMenu* menu, const QString& text) {
-    QAction* a = Item(menu, text);
-    if (a == nullptr) {
-      menu->close();
-      return;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-  }
+  static QAction* Item(QMenu* menu, const QString& text) { return MenuItem(menu, text); }
+  static void Choose(QMenu* menu, const QString& text) { ChooseItem(menu, text); }
   std::string SaveAndRead() {
     WithBoxes([&] { window->buSaveWithNewNameClick(); }, [](QMessageBox* box) { ClickButton(box, QMessageBox::Ok); });
     window->activateWindow();
@@ -146,11 +118,11 @@ TEST_F(BadRowsViewTest, RightClickMenuTogglesTheView) {
   bool checked = true;
   ASSERT_TRUE(WithMenu([&] { QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at); },
                        [&](QMenu* menu) {
-                         ASSERT_EQ(menu->actions().size(), 2);
-                         EXPECT_EQ(menu->actions()[0]->text(), "Show only rows with bad cells");
-                         EXPECT_EQ(menu->actions()[1]->text(), "Copy list of bad cells");
-                         checkable = menu->actions()[0]->isCheckable();
-                         checked = menu->actions()[0]->isChecked();
+                         QAction* view = Item(menu, "Show only rows with bad cells");
+                         ASSERT_NE(view, nullptr);
+                         ASSERT_NE(Item(menu, "Copy list of bad cells"), nullptr);
+                         checkable = view->isCheckable();
+                         checked = view->isChecked();
                          Choose(menu, "Show only rows with bad cells");
                        }));
   EXPECT_TRUE(checkable);
@@ -185,7 +157,7 @@ TEST_F(BadRowsViewTest, MenuKeyCopiesTheListOfBadCells) {
   EXPECT_TRUE(QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()).contains(menuAt));
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             "1\t1\tTX\tNot allowed: column 1 must be exactly MA, CA or NY.\r\n"
-            "3\t1\tny\tNot allowed: column 1 must be exactly MA, CA or NY.\r\n"
+            "3\t1\tny\tNot allowed: column 1 must be exactly MA, CA or NY. It differs from NY only in case.\r\n"
             "4\t2\tabcdefghijk\tToo long: 11 bytes; column 2 holds at most 10.\r\n");
 }
 

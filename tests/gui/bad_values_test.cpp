@@ -122,7 +122,7 @@ TEST_F(BadValuesTest, TheContextMenuHasTheItem) {
   Load(kStates);
   QAction* item = nullptr;
   for (QAction* a : grid->actions()) {
-    if (a->text() == QStringLiteral("Bad values\u2026")) item = a;
+    if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Bad values\u2026")) item = a;
   }
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F7));
