@@ -146,6 +146,10 @@ long long DigitsOf(const std::string& message) {
   return digits.empty() ? 0 : std::atoll(digits.c_str());
 }
 
+// The same with the Bad values dialog open, apart for the profiler
+// (valgrind --toggle-collect=*KeystrokeWithBadValuesOpen*).
+[[gnu::noinline]] void KeystrokeWithBadValuesOpen(BenchWindow& window, bool typeX) { KeystrokeAndRepaint(window, typeX); }
+
 // One child: every measurement for one data file, printed as "key value"
 // lines for the parent to gather.
 int RunChild(int argc, char** argv, const std::string& path, int runs) {
@@ -311,8 +315,8 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     window.OpenEditor(1, 0);
     app.processEvents();
     for (int i = 0; i < 10; ++i) {
-      time("dialog.key", [&] { KeystrokeAndRepaint(window, true); });
-      time("dialog.key", [&] { KeystrokeAndRepaint(window, false); });
+      time("dialog.key", [&] { KeystrokeWithBadValuesOpen(window, true); });
+      time("dialog.key", [&] { KeystrokeWithBadValuesOpen(window, false); });
     }
     window.CloseEditor();
     app.processEvents();

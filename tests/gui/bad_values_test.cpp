@@ -147,6 +147,9 @@ TEST_F(BadValuesTest, TheTableFollowsTypingAndUndoInTheGrid) {
   OpenWithF7();
   BackToGrid();
   Browse(1, 4);  // TX
+  // Keystrokes move counts; they never count the table anew.
+  int recounts = 0;
+  const auto counting = QObject::connect(Model(), &QAbstractItemModel::modelReset, [&] { ++recounts; });
   Key(Qt::Key_Return);
   Key(Qt::Key_End);
   Type("X");  // TXX
@@ -158,6 +161,8 @@ TEST_F(BadValuesTest, TheTableFollowsTypingAndUndoInTheGrid) {
   Key(Qt::Key_Return);
   EXPECT_EQ(Rows(), (Strings{"1|ma|4|MA", "1|(empty)|1|", "1|Ma|1|MA", "1|N.Y.|1|NY", "2|Springfields|1|"}));
   EXPECT_EQ(CountLine(), "5 bad texts in 8 cells");
+  EXPECT_EQ(recounts, 0);
+  QObject::disconnect(counting);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Rows(), kOpened);
 }
