@@ -41,11 +41,11 @@ void ForEachBadCell(const StringGrid& grid, const VerdictStore& verdicts, const 
   }
 }
 
-std::string BadTextTable::KeyOf(int32_t col, std::string_view text) {
-  std::string key(sizeof col, '\0');
-  std::memcpy(key.data(), &col, sizeof col);
-  key += text;
-  return key;
+BadText* BadTextTable::Find(int32_t col, std::string_view text) const {
+  const auto column = entries_.find(col);
+  if (column == entries_.end()) return nullptr;
+  const auto it = column->second.find(text);
+  return it == column->second.end() ? nullptr : it->second.get();
 }
 
 bool BadTextTable::SortsBefore(const BadText& a, int64_t count, int32_t col, std::string_view text) {
@@ -64,18 +64,27 @@ void BadTextTable::Count(const StringGrid& grid, const VerdictStore& verdicts, c
                          const RowMap& shown) {
   Clear();
   const std::vector<int32_t> columns = CheckedColumnList(checks);
-  // Views into the grid's texts, which nothing writes during the pass.
-  std::vector<std::unordered_map<std::string_view, int64_t>> counts(columns.size());
+  TextMap* counts = nullptr;
+  int32_t countsCol = -1;
   ForEachBadCell(grid, verdicts, columns, shown, [&](int32_t col, int32_t row) {
-    const size_t c = static_cast<size_t>(std::lower_bound(columns.begin(), columns.end(), col) - columns.begin());
-    ++counts[c][grid.CellText(col, row)];
+    if (col != countsCol) {
+      counts = &entries_[col];
+      countsCol = col;
+    }
+    const std::string_view text = grid.CellText(col, row);
+    const auto it = counts->find(text);
+    if (it != counts->end()) {
+      ++it->second->count;
+      return;
+    }
+    auto entry = std::make_unique<BadText>(BadText{col, std::string(text), 1});
+    const std::string_view key = entry->text;
+    counts->emplace(key, std::move(entry));
   });
-  for (size_t c = 0; c < columns.size(); ++c) {
-    for (const auto& [text, n] : counts[c]) {
-      auto entry = std::make_unique<BadText>(BadText{columns[c], std::string(text), n});
+  for (const auto& [col, texts] : entries_) {
+    for (const auto& [text, entry] : texts) {
       order_.push_back(entry.get());
-      cells_ += n;
-      entries_.emplace(KeyOf(columns[c], text), std::move(entry));
+      cells_ += entry->count;
     }
   }
   std::sort(order_.begin(), order_.end(),
@@ -89,16 +98,16 @@ size_t BadTextTable::PlaceOf(int64_t count, int32_t col, std::string_view text) 
 }
 
 int64_t BadTextTable::IndexOf(int32_t col, std::string_view text) const {
-  const auto it = entries_.find(KeyOf(col, text));
-  if (it == entries_.end()) return -1;
-  return static_cast<int64_t>(PlaceOf(it->second->count, col, text));
+  const BadText* entry = Find(col, text);
+  if (entry == nullptr) return -1;
+  return static_cast<int64_t>(PlaceOf(entry->count, col, text));
 }
 
 BadTextTable::Move BadTextTable::Plan(int32_t col, std::string_view text, int64_t delta) const {
   Move move;
-  const auto it = entries_.find(KeyOf(col, text));
-  const int64_t before = it == entries_.end() ? 0 : it->second->count;
-  if (it != entries_.end()) move.from = static_cast<int64_t>(PlaceOf(before, col, text));
+  const BadText* entry = Find(col, text);
+  const int64_t before = entry == nullptr ? 0 : entry->count;
+  if (entry != nullptr) move.from = static_cast<int64_t>(PlaceOf(before, col, text));
   const int64_t after = before + delta;
   if (after <= 0) return move;
   auto to = static_cast<int64_t>(PlaceOf(after, col, text));
@@ -110,19 +119,22 @@ BadTextTable::Move BadTextTable::Plan(int32_t col, std::string_view text, int64_
 void BadTextTable::Adjust(int32_t col, std::string_view text, int64_t delta) {
   if (delta == 0) return;
   const Move move = Plan(col, text, delta);
-  const std::string key = KeyOf(col, text);
-  auto it = entries_.find(key);
-  if (it == entries_.end()) {
+  BadText* entry = Find(col, text);
+  if (entry == nullptr) {
     if (delta < 0) return;
-    it = entries_.emplace(key, std::make_unique<BadText>(BadText{col, std::string(text), 0})).first;
+    auto made = std::make_unique<BadText>(BadText{col, std::string(text), 0});
+    entry = made.get();
+    const std::string_view key = entry->text;
+    entries_[col].emplace(key, std::move(made));
   }
-  BadText* entry = it->second.get();
   cells_ += std::max(delta, -entry->count);
   entry->count += delta;
   const auto at = [this](int64_t i) { return order_.begin() + static_cast<std::ptrdiff_t>(i); };
   if (move.to < 0) {
     order_.erase(at(move.from));
-    entries_.erase(it);
+    TextMap& texts = entries_[col];
+    texts.erase(texts.find(std::string_view(entry->text)));
+    if (texts.empty()) entries_.erase(col);
   } else if (move.from < 0) {
     order_.insert(at(move.to), entry);
   } else if (move.from < move.to) {

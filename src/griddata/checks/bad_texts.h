@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,14 +68,18 @@ class BadTextTable {
   void Adjust(int32_t col, std::string_view text, int64_t delta);
 
  private:
-  static std::string KeyOf(int32_t col, std::string_view text);
+  // The entry of (col, text), or nullptr.
+  BadText* Find(int32_t col, std::string_view text) const;
   // Whether `a` sorts before the entry (count, col, text): the larger count
   // first, then the smaller column, then the smaller bytes.
   static bool SortsBefore(const BadText& a, int64_t count, int32_t col, std::string_view text);
   // The place an entry (count, col, text) has or would have in order_.
   size_t PlaceOf(int64_t count, int32_t col, std::string_view text) const;
 
-  std::unordered_map<std::string, std::unique_ptr<BadText>> entries_;  // by KeyOf
+  // Per column, the entries by their text; each key is a view of its own
+  // entry's text, which lives on the heap and never moves.
+  using TextMap = std::unordered_map<std::string_view, std::unique_ptr<BadText>>;
+  std::map<int32_t, TextMap> entries_;
   std::vector<BadText*> order_;
   int64_t cells_ = 0;
 };
