@@ -32,7 +32,7 @@ void GridWidget::ShowOnlyRows(std::vector<int32_t> gridRows) {
 
 bool GridWidget::NarrowToRows(std::vector<int32_t> gridRows) {
   if (grid_ == nullptr) return false;
-  std::erase_if(gridRows, [this](int32_t row) { return rows_.ToViewRow(row) < 0; });
+  gridRows = rows_.ShownAmong(std::move(gridRows));
   if (gridRows.empty()) return false;
   const int first = gridRows.front();
   ChangeRowMap([&] { rows_.SetRows(std::move(gridRows)); }, first);
