@@ -1,7 +1,6 @@
 #pragma once
-// The grid's context menu, on a right click or the Menu key: the bad-rows
-// view's check item "Show only rows with bad cells" and "Copy list of bad
-// cells", which puts the list of bad cells (bad_cell_list.h) on the
+// The grid's context menu, on a right click or the Menu key: the narrowed
+// views' items (rowviews.h) and "Copy list of bad cells", which puts the list of bad cells (bad_cell_list.h) on the
 // clipboard as text. The menu is the grid widget's list of actions
 // (Qt::ActionsContextMenu): every action added to the grid widget, for its
 // shortcut or otherwise, is an item of this menu too.
@@ -18,8 +17,8 @@ class GridContextMenu : public QObject {
 
  public:
   using ListMaker = std::function<QString()>;
-  // A child of the grid widget. The bad-rows view has made its toggle one of
-  // the grid's actions already, so it comes first.
+  // A child of the grid widget. The narrowed views have made their items
+  // the grid's actions already, so they come first.
   GridContextMenu(GridWidget* grid, ListMaker badCellList);
 
   QAction* CopyBadCellsAction() const { return copyBadCells_; }

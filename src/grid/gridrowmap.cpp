@@ -19,6 +19,7 @@ void GridWidget::ChangeRowMap(const std::function<void()>& change, int toGridRow
   ClampCurrent();
   anchorCol_ = curCol_;
   anchorRow_ = curRow_;
+  blockAllRows_ = blockAllCols_ = false;
   UpdateScrollBars();
   if (HasCells()) ScrollToCell(curCol_, curRow_);
   viewport()->update();

@@ -7,14 +7,16 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 
 #include "grid/badcellmarks.h"
 #include "grid/badcellnavigation.h"
-#include "grid/badrowsview.h"
 #include "grid/gridclipboard.h"
 #include "grid/gridcontextmenu.h"
+#include "grid/rowviews.h"
 #include "griddata/checks/bad_cell_list.h"
 #include "window/badcountline.h"
+#include "window/blockfill.h"
 #include "window/busyindicator.h"
 #include "window/buttonenterkey.h"
 #include "window/controlhelp.h"
@@ -87,14 +89,18 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid, clipboard);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
-  // The grid's context menu: the bad-rows view, then the list of bad cells.
-  badRows_ = new BadRowsView(grid, Verdicts());
+  // The grid's context menu: the narrowed views, then the list of bad cells.
+  rowViews_ = new RowViews(grid, Verdicts(), [this](const QString& label, const std::function<void()>& pass) {
+    const BusyIndicator busy(this, sgData, label);
+    pass();
+  });
   new GridContextMenu(grid, [this] {
     QString list;
     prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
     return list;
   });
   new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  new BlockFill(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.
@@ -128,7 +134,7 @@ void Tprx448f1::buLoadClick() {
   // it) ends first, with its re-check, on the texts it was opened on.
   ui_->sgData->CloseOpenEdit();
   prx448::RunHandler([this] {
-    badRows_->SetOn(false);  // a load shows every row
+    rowViews_->ShowAllRows();  // a load shows every row
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1").arg(griddata::kInputFileName));
     // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
     LoadSizeAndCheck(griddata::kInputFileName);

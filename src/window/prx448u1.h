@@ -26,7 +26,7 @@ inline constexpr const char* kAboutMessage =
     "\r"
     "... a collection of desktop programming tutorials.";
 
-class BadRowsView;
+class RowViews;
 class GridUndo;
 
 namespace Ui {
@@ -79,7 +79,7 @@ class Tprx448f1 : public QWidget,
 
   std::unique_ptr<Ui::Tprx448f1> ui_;
   GridUndo* undo_ = nullptr;  // a child of the grid widget
-  BadRowsView* badRows_ = nullptr;  // a child of the grid widget
+  RowViews* rowViews_ = nullptr;  // a child of the grid widget
   QSize designSize_;
   QRect gridDesignRect_;
   QRect quitDesignRect_;

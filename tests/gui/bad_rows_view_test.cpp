@@ -146,9 +146,15 @@ TEST_F(BadRowsViewTest, RightClickMenuTogglesTheView) {
   bool checked = true;
   ASSERT_TRUE(WithMenu([&] { QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at); },
                        [&](QMenu* menu) {
-                         ASSERT_EQ(menu->actions().size(), 2);
+                         ASSERT_EQ(menu->actions().size(), 4);
                          EXPECT_EQ(menu->actions()[0]->text(), "Show only rows with bad cells");
-                         EXPECT_EQ(menu->actions()[1]->text(), "Copy list of bad cells");
+                         EXPECT_EQ(menu->actions()[1]->text(), "Show only rows like this cell");
+                         EXPECT_EQ(menu->actions()[2]->text(), "Show all rows");
+                         EXPECT_EQ(menu->actions()[3]->text(), "Copy list of bad cells");
+                         // Every row is shown: nothing to show again, and
+                         // Ctrl+Shift+B is the bad rows' key.
+                         EXPECT_FALSE(menu->actions()[2]->isEnabled());
+                         EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence("Ctrl+Shift+B"));
                          checkable = menu->actions()[0]->isCheckable();
                          checked = menu->actions()[0]->isChecked();
                          Choose(menu, "Show only rows with bad cells");

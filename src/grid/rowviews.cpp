@@ -1,0 +1,99 @@
+#include "grid/rowviews.h"
+
+#include <QAction>
+#include <QApplication>
+#include <string>
+
+#include "grid/gridwidget.h"
+#include "grid/handlerguard.h"
+#include "griddata/editing/row_map.h"
+
+namespace {
+
+const QKeySequence kAllOrBadRowsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+
+QAction* GridAction(GridWidget* grid, QObject* owner, const char* name, const char* text) {
+  auto* action = new QAction(QString::fromUtf8(text), owner);
+  action->setObjectName(QString::fromUtf8(name));
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  grid->addAction(action);
+  return action;
+}
+
+}  // namespace
+
+RowViews::RowViews(GridWidget* grid, const griddata::VerdictStore& verdicts, RunBusy runBusy)
+    : QObject(grid), grid_(grid), verdicts_(verdicts), runBusy_(std::move(runBusy)) {
+  badRows_ = GridAction(grid, this, "acShowBadRows", "Show only rows with bad cells");
+  badRows_->setCheckable(true);
+  likeCell_ = GridAction(grid, this, "acShowRowsLikeCell", "Show only rows like this cell");
+  likeCell_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+  allRows_ = GridAction(grid, this, "acShowAllRows", "Show all rows");
+  // The check item's click has checked or unchecked it already.
+  connect(badRows_, &QAction::triggered, this, &RowViews::SetBadRows);
+  connect(likeCell_, &QAction::triggered, this, &RowViews::ShowRowsLikeCell);
+  connect(allRows_, &QAction::triggered, this, &RowViews::ShowAllRows);
+  // The widget shows every row again by itself when the row count changes.
+  connect(grid_, &GridWidget::rowMappingChanged, this, &RowViews::Follow);
+  Follow();
+}
+
+void RowViews::SetBadRows(bool on) {
+  if (!on) {
+    ShowAllRows();
+    return;
+  }
+  prx448::RunHandler([&] {
+    std::vector<int32_t> rows = verdicts_.BadRows();
+    if (!grid_->ShowsAllRows()) rows = grid_->RowMapping().ShownAmong(std::move(rows));
+    grid_->ShowOnlyRows(std::move(rows));
+    badRowsInView_ = true;
+  });
+  Follow();
+}
+
+void RowViews::ShowRowsLikeCell() {
+  prx448::RunHandler([&] {
+    // The edit's text is the cell's already; its close comes first.
+    grid_->CloseOpenEdit();
+    griddata::StringGrid* grid = grid_->Grid();
+    if (grid == nullptr || grid_->ViewRowCount() == 0 || grid->ColCount() == 0) {
+      QApplication::beep();
+      return;
+    }
+    const int32_t col = grid_->CurrentCol();
+    const std::string text(grid->CellText(col, grid_->CurrentRow()));
+    std::vector<int32_t> rows;
+    runBusy_(QStringLiteral("Finding rows"),
+             [&] { rows = griddata::RowsHoldingText(*grid, grid_->RowMapping(), col, text); });
+    const bool wasNarrowed = !grid_->ShowsAllRows();
+    // The current row holds the text, so the current cell stays on it.
+    grid_->ShowOnlyRows(std::move(rows));
+    if (!wasNarrowed) badRowsInView_ = false;
+  });
+  Follow();
+}
+
+void RowViews::ShowAllRows() {
+  prx448::RunHandler([&] { grid_->ShowAllRows(); });
+  Follow();
+}
+
+void RowViews::ToggleAllOrBadRows() {
+  if (grid_->ShowsAllRows()) {
+    SetBadRows(true);
+  } else {
+    ShowAllRows();
+  }
+}
+
+void RowViews::Follow() {
+  const bool narrowed = !grid_->ShowsAllRows();
+  if (!narrowed) badRowsInView_ = false;
+  badRows_->setChecked(narrowed && badRowsInView_);
+  allRows_->setEnabled(narrowed);
+  // One key, two commands: it sits on the one it does now, which the menu
+  // then shows beside it.
+  allRows_->setShortcut(narrowed ? kAllOrBadRowsKey : QKeySequence());
+  badRows_->setShortcut(narrowed ? QKeySequence() : kAllOrBadRowsKey);
+}
