@@ -79,14 +79,6 @@ void RowViews::ShowAllRows() {
   Follow();
 }
 
-void RowViews::ToggleAllOrBadRows() {
-  if (grid_->ShowsAllRows()) {
-    SetBadRows(true);
-  } else {
-    ShowAllRows();
-  }
-}
-
 void RowViews::Follow() {
   const bool narrowed = !grid_->ShowsAllRows();
   if (!narrowed) badRowsInView_ = false;

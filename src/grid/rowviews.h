@@ -46,8 +46,6 @@ class RowViews : public QObject {
   // the current cell's text; the current cell stays where it is.
   void ShowRowsLikeCell();
   void ShowAllRows();
-  // Ctrl+Shift+B: every row from a narrowed view, else the bad rows.
-  void ToggleAllOrBadRows();
 
  private:
   // The check mark, what can be chosen and where Ctrl+Shift+B is, after
