@@ -1,20 +1,32 @@
 #include "grid/gridcontextmenu.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 
+#include "grid/gridcommands.h"
 #include "grid/gridwidget.h"
 #include "grid/handlerguard.h"
 
 GridContextMenu::GridContextMenu(GridWidget* grid, ListMaker badCellList)
-    : QObject(grid), badCellList_(std::move(badCellList)), copyBadCells_(new QAction(QStringLiteral("Copy list of bad cells"), this)) {
-  copyBadCells_->setObjectName(QStringLiteral("acCopyBadCells"));
-  grid->addAction(copyBadCells_);
-  connect(copyBadCells_, &QAction::triggered, this, &GridContextMenu::CopyBadCells);
-  // The menu of the grid's actions, at the mouse or, for the Menu key, at
-  // the current cell (GridWidget::inputMethodQuery).
-  grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    : QObject(grid), grid_(grid), badCellList_(std::move(badCellList)) {
+  grid->Commands().Bind(GridCommand::CopyBadCells, [this] { CopyBadCells(); });
+  grid->setContextMenuPolicy(Qt::DefaultContextMenu);
+  connect(grid, &GridWidget::contextMenuAsked, this, &GridContextMenu::Open);
+}
+
+void GridContextMenu::Open(const QPoint& globalPos) {
+  QMenu menu(grid_);
+  menu.setObjectName(QStringLiteral("gridContextMenu"));
+  grid_->Commands().FillMenu(menu);
+  if (menu.isEmpty()) return;
+  menu.exec(globalPos);
+}
+
+void GridContextMenu::OpenAtCurrentCell() {
+  grid_->setFocus(Qt::ShortcutFocusReason);
+  const QRect cell = static_cast<QWidget*>(grid_)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  Open(grid_->mapToGlobal(cell.isValid() ? cell.center() : QPoint(0, 0)));
 }
 
 void GridContextMenu::CopyBadCells() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grid/editortext.h"
+#include "grid/gridcommands.h"
 #include "grid/gridwidget.h"
 
 void GridWidget::PlaceEditor() { editor_->setGeometry(ViewCellRect(curCol_, curRow_).adjusted(1, 1, -1, -1)); }
@@ -129,7 +130,6 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
       focusNextPrevChild(event->key() == Qt::Key_Tab && !shift);
       return true;
     case Qt::Key_Escape: return true;  // neither closes nor restores
-    case Qt::Key_F8: JumpToBadCell(!shift); return true;
     default: return false;
   }
 }
@@ -139,9 +139,12 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
       if (EditorKey(static_cast<QKeyEvent*>(event))) return true;
     } else if (event->type() == QEvent::ShortcutOverride) {
-      // Keys the editor acts on itself come to it, not to a window shortcut.
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Escape || key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // Keys the editor acts on itself come to it, not to a window shortcut:
+      // its own clipboard and undo keys among them.
+      auto* key = static_cast<QKeyEvent*>(event);
+      const QKeySequence sequence(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+      if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return ||
+          key->key() == Qt::Key_Enter || GridCommands::EditorKeepsKey(sequence)) {
         event->accept();
         return true;
       }

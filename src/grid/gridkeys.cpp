@@ -1,6 +1,7 @@
 // The grid's keys while no cell is being edited: moves, the block (whole
-// columns and rows, stretches to the ends), the clipboard and undo commands,
-// opening the editor, and typing into a cell.
+// columns and rows, stretches to the ends), opening the editor, and typing
+// into a cell. The keys of the grid's commands (the clipboard, undo, F8,
+// the views, ...) are the window's shortcuts (gridcommands.h).
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,28 +13,6 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   clickClosedEdit_ = false;
   if (!HasCells() || editing_) {
     QAbstractScrollArea::keyPressEvent(event);
-    return;
-  }
-  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
-  if (event->matches(QKeySequence::Undo)) {
-    emit undoRequested();
-    return;
-  }
-  if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && held == Qt::ControlModifier) ||
-      (event->key() == Qt::Key_Z && held == (Qt::ControlModifier | Qt::ShiftModifier))) {
-    emit redoRequested();
-    return;
-  }
-  if (event->matches(QKeySequence::Copy)) {
-    emit copyRequested();
-    return;
-  }
-  if (event->matches(QKeySequence::Cut)) {
-    emit cutRequested();
-    return;
-  }
-  if (event->matches(QKeySequence::Paste)) {
-    emit pasteRequested();
     return;
   }
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -70,7 +49,6 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
       if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // deletes the selected text
       return;
     case Qt::Key_Delete: return;
-    case Qt::Key_F8: JumpToBadCell(!shift); return;
     default: break;
   }
   const QString text = event->text();

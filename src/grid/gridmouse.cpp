@@ -1,6 +1,10 @@
 // The grid's mouse input: a click makes a cell current, a further click on
 // the current cell opens its editor, Shift+click and a drag stretch the block.
+// A right click on a cell outside the selected block makes that cell current
+// before the context menu opens, as spreadsheets do; inside the block it
+// keeps the block, for the menu's Cut and Copy.
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 
 #include "grid/gridwidget.h"
@@ -11,6 +15,11 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
   clickClosedEdit_ = false;
   int col = 0;
   int viewRow = 0;
+  if (event->button() == Qt::RightButton && ViewCellAt(event->position().toPoint(), col, viewRow)) {
+    if (editing_) CloseEdit(Move::None, true);
+    if (!ViewSelection().contains(col, viewRow)) MoveCurrent(col, viewRow, false);
+    return;
+  }
   if (event->button() != Qt::LeftButton || !ViewCellAt(event->position().toPoint(), col, viewRow)) {
     QAbstractScrollArea::mousePressEvent(event);
     return;
@@ -65,3 +74,8 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
 // scroll area would drop it; taken as a press, it is the further click on the
 // now current cell that opens the editor.
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void GridWidget::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  emit contextMenuAsked(event->globalPos());
+}

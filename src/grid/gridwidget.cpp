@@ -15,6 +15,7 @@
 
 #include "grid/blockoutline.h"
 #include "grid/badcellnavigation.h"
+#include "grid/gridcommands.h"
 #include "grid/gridfont.h"
 #include "grid/singlelinevalidator.h"
 
@@ -40,7 +41,27 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
   editor_->installEventFilter(this);
   connect(editor_, &QLineEdit::textChanged, this, &GridWidget::EditorTextChanged);
 
+  commands_ = new GridCommands(this);
+  BindOwnCommands();
   UpdateFont();
+}
+
+void GridWidget::BindOwnCommands() {
+  // Each closes an open edit first (a menu item chosen while it is open), so
+  // it acts on the cells with the edit's text and its undo step.
+  const auto whileBrowsing = [this](void (GridWidget::*signal)()) {
+    return [this, signal] {
+      if (editing_) CloseEdit(Move::None, true);
+      if (HasCells()) emit (this->*signal)();
+    };
+  };
+  commands_->Bind(GridCommand::Cut, whileBrowsing(&GridWidget::cutRequested));
+  commands_->Bind(GridCommand::Copy, whileBrowsing(&GridWidget::copyRequested));
+  commands_->Bind(GridCommand::Paste, whileBrowsing(&GridWidget::pasteRequested));
+  commands_->Bind(GridCommand::Undo, whileBrowsing(&GridWidget::undoRequested));
+  commands_->Bind(GridCommand::Redo, whileBrowsing(&GridWidget::redoRequested));
+  commands_->Bind(GridCommand::NextBadCell, [this] { JumpToBadCell(true); });
+  commands_->Bind(GridCommand::PreviousBadCell, [this] { JumpToBadCell(false); });
 }
 
 GridWidget::~GridWidget() {

@@ -33,6 +33,7 @@
 
 class QHelpEvent;
 class QLineEdit;
+class GridCommands;
 class GridFontMeasure;
 
 class GridWidget : public QAbstractScrollArea, public griddata::IGridView, public griddata::ITextMeasure {
@@ -105,6 +106,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // so that no editor is left holding a text of the old ones.
   void CloseOpenEdit();
   QLineEdit* Editor() const { return editor_; }
+  // The grid's commands: their keys, the whole window's, and the context
+  // menu's items (gridcommands.h).
+  GridCommands& Commands() const { return *commands_; }
 
   // Which rows the view shows. Both close an open edit first and keep the
   // current cell on its grid row where the view shows it, else on the next
@@ -164,7 +168,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // it has closed, after the last one.
   void editOpened();
   void editClosed();
-  // Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z; while browsing.
+  // The Undo and Redo commands; an open edit has closed first.
   void undoRequested();
   void redoRequested();
   // Alt+Enter or Ctrl+Enter in the editor with a block of two or more
@@ -172,10 +176,15 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // Sent while the edit is still open, before its close; the block stays
   // selected after it.
   void fillRequested(const QRect& viewBlock);
-  // Ctrl+C, Ctrl+X, Ctrl+V; while browsing (gridclipboard.h).
+  // The Copy, Cut and Paste commands (gridclipboard.h); an open edit has
+  // closed first.
   void copyRequested();
   void cutRequested();
   void pasteRequested();
+  // The context menu is asked for, at a screen point: a right click on the
+  // grid (which has made the clicked cell current unless it lies in the
+  // selected block), or the Menu key (at the current cell).
+  void contextMenuAsked(const QPoint& globalPos);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -186,6 +195,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -234,6 +244,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
 
   void ShowCellToolTip(QHelpEvent* event);
   void JumpToBadCell(bool forward);
+  // The commands the widget does itself: the clipboard, undo, F8.
+  void BindOwnCommands();
 
   griddata::StringGrid* grid_ = nullptr;
   griddata::RowMap rows_;
@@ -248,6 +260,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   std::unique_ptr<GridFontMeasure> measure_;
   QColor currentCellFill_{Qt::white};  // as last painted
   QLineEdit* editor_ = nullptr;
+  GridCommands* commands_ = nullptr;
 
   // The current cell and the anchor of the selected block, in view rows.
   int curCol_ = 0;

@@ -4,35 +4,21 @@
 #include <QApplication>
 #include <string>
 
+#include "grid/gridcommands.h"
 #include "grid/gridwidget.h"
 #include "grid/handlerguard.h"
 #include "griddata/editing/row_map.h"
 
-namespace {
-
-const QKeySequence kAllOrBadRowsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_B);
-
-QAction* GridAction(GridWidget* grid, QObject* owner, const char* name, const char* text) {
-  auto* action = new QAction(QString::fromUtf8(text), owner);
-  action->setObjectName(QString::fromUtf8(name));
-  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  grid->addAction(action);
-  return action;
-}
-
-}  // namespace
-
 RowViews::RowViews(GridWidget* grid, const griddata::VerdictStore& verdicts, RunBusy runBusy)
     : QObject(grid), grid_(grid), verdicts_(verdicts), runBusy_(std::move(runBusy)) {
-  badRows_ = GridAction(grid, this, "acShowBadRows", "Show only rows with bad cells");
-  badRows_->setCheckable(true);
-  likeCell_ = GridAction(grid, this, "acShowRowsLikeCell", "Show only rows like this cell");
-  likeCell_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-  allRows_ = GridAction(grid, this, "acShowAllRows", "Show all rows");
-  // The check item's click has checked or unchecked it already.
-  connect(badRows_, &QAction::triggered, this, &RowViews::SetBadRows);
-  connect(likeCell_, &QAction::triggered, this, &RowViews::ShowRowsLikeCell);
-  connect(allRows_, &QAction::triggered, this, &RowViews::ShowAllRows);
+  GridCommands& commands = grid->Commands();
+  badRows_ = commands.Action(GridCommand::ShowBadRows);
+  likeCell_ = commands.Action(GridCommand::ShowRowsLikeCell);
+  allRows_ = commands.Action(GridCommand::ShowAllRows);
+  // The check item has toggled its check mark before it runs the command.
+  commands.Bind(GridCommand::ShowBadRows, [this] { SetBadRows(badRows_->isChecked()); });
+  commands.Bind(GridCommand::ShowRowsLikeCell, [this] { ShowRowsLikeCell(); });
+  commands.Bind(GridCommand::ShowAllRows, [this] { ShowAllRows(); });
   // The widget shows every row again by itself when the row count changes.
   connect(grid_, &GridWidget::rowMappingChanged, this, &RowViews::Follow);
   Follow();
@@ -86,6 +72,6 @@ void RowViews::Follow() {
   allRows_->setEnabled(narrowed);
   // One key, two commands: it sits on the one it does now, which the menu
   // then shows beside it.
-  allRows_->setShortcut(narrowed ? kAllOrBadRowsKey : QKeySequence());
-  badRows_->setShortcut(narrowed ? QKeySequence() : kAllOrBadRowsKey);
+  grid_->Commands().SetKeysOn(GridCommand::ShowAllRows, narrowed);
+  grid_->Commands().SetKeysOn(GridCommand::ShowBadRows, !narrowed);
 }

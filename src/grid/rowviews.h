@@ -31,8 +31,8 @@ class RowViews : public QObject {
   // Runs a pass over the rows shown with the look of a long command.
   using RunBusy = std::function<void(const QString& label, const std::function<void()>& pass)>;
 
-  // A child of the grid widget; its actions are the grid's, for their keys
-  // while the grid or its editor has the focus and as items of its menu.
+  // A child of the grid widget; binds the grid's commands ShowBadRows,
+  // ShowRowsLikeCell and ShowAllRows (gridcommands.h).
   RowViews(GridWidget* grid, const griddata::VerdictStore& verdicts, RunBusy runBusy);
 
   QAction* BadRowsAction() const { return badRows_; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "grid/badcellnavigation.h"
+#include "grid/gridcommands.h"
 #include "grid/gridundo.h"
 #include "grid/gridwidget.h"
 #include "grid/groupedcount.h"
@@ -27,12 +28,8 @@ bool WentRound(griddata::ViewCell from, griddata::ViewCell found, bool forward) 
 
 FindReplace::FindReplace(QWidget* window, GridWidget* grid, GridUndo* undo, Recheck recheck)
     : QObject(window), window_(window), grid_(grid), undo_(undo), recheck_(std::move(recheck)) {
-  const auto add = [this](const QKeySequence& keys, void (FindReplace::*command)()) {
-    auto* shortcut = new QShortcut(keys, window_);
-    connect(shortcut, &QShortcut::activated, this, command);
-  };
-  add(QKeySequence(Qt::CTRL | Qt::Key_F), &FindReplace::OpenFind);
-  add(QKeySequence(Qt::CTRL | Qt::Key_H), &FindReplace::OpenReplace);
+  grid_->Commands().Bind(GridCommand::Find, [this] { OpenFind(); });
+  grid_->Commands().Bind(GridCommand::Replace, [this] { OpenReplace(); });
   auto* next = new QShortcut(QKeySequence(Qt::Key_F3), window_);
   connect(next, &QShortcut::activated, this, [this] { FindNext(true); });
   auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), window_);

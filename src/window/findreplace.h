@@ -1,6 +1,6 @@
 #pragma once
 // Find and replace in the main window: Ctrl+F opens the Find dialog, Ctrl+H
-// the Replace dialog, F3 and Shift+F3 find the next and the previous
+// the Replace dialog (both grid commands, gridcommands.h), F3 and Shift+F3 find the next and the previous
 // matching cell from anywhere in the window. The commands search the grid
 // widget's cells in view order (griddata/cell_search.h) and answer in the
 // dialog's message line; a command that finds no cell beeps, as F8 does.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -89,12 +90,12 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid, clipboard);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
-  // The grid's context menu: the narrowed views, then the list of bad cells.
+  // The narrowed views, then the grid's context menu of the commands.
   rowViews_ = new RowViews(grid, Verdicts(), [this](const QString& label, const std::function<void()>& pass) {
     const BusyIndicator busy(this, sgData, label);
     pass();
   });
-  new GridContextMenu(grid, [this] {
+  gridMenu_ = new GridContextMenu(grid, [this] {
     QString list;
     prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
     return list;
@@ -252,4 +253,13 @@ void Tprx448f1::resizeEvent(QResizeEvent* event) {
                           std::max(0, gridDesignRect_.height() + dy));
   ui_->buQuit->move(quitDesignRect_.x() + dx, quitDesignRect_.y());
   PlaceMarginLines();
+}
+
+void Tprx448f1::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  gridMenu_->OpenAtCurrentCell();
 }

@@ -27,6 +27,7 @@ inline constexpr const char* kAboutMessage =
     "... a collection of desktop programming tutorials.";
 
 class RowViews;
+class GridContextMenu;
 class GridUndo;
 
 namespace Ui {
@@ -67,6 +68,9 @@ class Tprx448f1 : public QWidget,
  protected:
   // The anchors: the grid follows all four edges, buQuit the top right.
   void resizeEvent(QResizeEvent* event) override;
+  // The Menu key pressed on a button or a margin line, none of which has a
+  // menu of its own: the grid's menu, at the current cell.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // The count line and the scroll-bar marks from the verdicts.
@@ -80,6 +84,7 @@ class Tprx448f1 : public QWidget,
   std::unique_ptr<Ui::Tprx448f1> ui_;
   GridUndo* undo_ = nullptr;  // a child of the grid widget
   RowViews* rowViews_ = nullptr;  // a child of the grid widget
+  GridContextMenu* gridMenu_ = nullptr;  // a child of the grid widget
   QSize designSize_;
   QRect gridDesignRect_;
   QRect quitDesignRect_;
