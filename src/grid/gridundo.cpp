@@ -36,9 +36,11 @@ void GridUndo::EditOpened() {
 void GridUndo::EditClosed() {
   std::vector<griddata::CellChange> joined;
   joined.swap(joined_);
+  const bool anyJoined = !joined.empty();
   prx448::RunHandler([&] {
     if (widget_->Grid() != nullptr) history_.End(*widget_->Grid(), std::move(joined));
   });
+  if (anyJoined && history_.UndoSteps() == 0) emit joinedStepTooLarge();
 }
 
 void GridUndo::ClipboardAboutToWrite() {

@@ -39,6 +39,9 @@ class GridUndo : public QObject {
  signals:
   // Cells whose text an undo or a redo wrote, one 1 x 1 rectangle each.
   void cellsRestored(const QList<QRect>& cells);
+  // The changes joined to an edit made a step too large for the history,
+  // which has forgotten every step.
+  void joinedStepTooLarge();
 
  private:
   void EditOpened();

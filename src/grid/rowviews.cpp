@@ -1,9 +1,9 @@
 #include "grid/rowviews.h"
 
 #include <QAction>
-#include <QApplication>
 #include <string>
 
+#include "grid/badcellnavigation.h"
 #include "grid/gridcommands.h"
 #include "grid/gridwidget.h"
 #include "grid/handlerguard.h"
@@ -44,7 +44,7 @@ void RowViews::ShowRowsLikeCell() {
     grid_->CloseOpenEdit();
     griddata::StringGrid* grid = grid_->Grid();
     if (grid == nullptr || grid_->ViewRowCount() == 0 || grid->ColCount() == 0) {
-      QApplication::beep();
+      prx448::Beep();
       return;
     }
     const int32_t col = grid_->CurrentCol();

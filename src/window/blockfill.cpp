@@ -9,10 +9,15 @@
 #include "grid/handlerguard.h"
 #include "griddata/editing/block_fill.h"
 #include "window/busyindicator.h"
+#include "window/messagebox.h"
 
 BlockFill::BlockFill(QWidget* window, GridWidget* grid, GridUndo* undo, Recheck recheck)
     : QObject(window), window_(window), grid_(grid), undo_(undo), recheck_(std::move(recheck)) {
   connect(grid, &GridWidget::fillRequested, this, &BlockFill::Fill);
+  // Queued: the edit's close, which makes the step, runs on undisturbed.
+  connect(undo, &GridUndo::joinedStepTooLarge, this,
+          [this] { prx448::ShowMessageBox(window_, "The fill is done, but it is too large to undo."); },
+          Qt::QueuedConnection);
 }
 
 void BlockFill::Fill(const QRect& viewBlock) {

@@ -3,7 +3,8 @@
 // cells: the editor's text goes into every cell of the block, in the rows
 // the view shows only, as one undo step with the edit itself. Exactly the
 // cells whose text changed are checked again; a long fill shows its
-// progress as Replace All does.
+// progress as Replace All does, and one too large for the undo history
+// says so once it is done.
 
 #include <QObject>
 #include <QPointer>

@@ -4,6 +4,8 @@
 // step, in the rows shown only.
 
 #include <QAction>
+#include <QMessageBox>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -119,4 +121,33 @@ TEST_F(SelectFill, CtrlEnterFillsABlockAndWithOneCellIsEnterWithoutTheMove) {
   EXPECT_EQ(Cell(2, 5), "y");
   EXPECT_EQ(grid->CurrentCol(), 2);
   EXPECT_EQ(grid->CurrentRow(), 4);
+}
+
+TEST_F(SelectFill, AFillTooLargeToUndoSaysSoOnceDone) {
+  Load(kSixLines);
+  // A million rows: a change of every cell of a column is more than the
+  // undo history holds. The fill may take long enough for its progress
+  // dialog, which is let be.
+  window->sgData.SetRowCount(1000000);
+  Browse(0, 0);
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  Type("x");
+  QStringList said;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      said << box->text();
+      ClickButton(box, QMessageBox::Ok);
+    }
+  });
+  poll.start();
+  Key(Qt::Key_Return, Qt::AltModifier);
+  QTest::qWait(100);
+  poll.stop();
+  EXPECT_EQ(said, QStringList{"The fill is done, but it is too large to undo."});
+  EXPECT_EQ(Cell(0, 999999), "x");
+  EXPECT_EQ(Cell(0, 1), "x");
 }
