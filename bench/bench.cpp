@@ -275,6 +275,41 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
       return 1;
     }
   }
+  // Ctrl+Shift+L on the state of row 0 with every row shown: one read of
+  // column 1 for each row, against Find Next's read of every cell above.
+  // Then, in that view, Ctrl+Space, an X typed after the state and Alt+Enter:
+  // every cell of the column in the rows shown written, checked again and
+  // kept as one undo step; undone and every row shown again, untimed.
+  long long narrowedRows = 0;
+  for (int run = 0; run < runs; ++run) {
+    window.SetCurrentCell(1, 0);
+    app.processEvents();
+    time("narrow.value", [&] {
+      window.PressShowRowsLikeCell();
+      app.processEvents();
+    });
+    narrowedRows = window.ViewRowCount();
+    if (narrowedRows <= 0 || narrowedRows > core.sgData.RowCount() || window.CurrentRow() != 0) {
+      std::fprintf(stderr, "prx448_bench: Ctrl+Shift+L shows %lld rows, current row %d\n", narrowedRows,
+                   window.CurrentRow());
+      return 1;
+    }
+    window.PressSelectColumn();
+    window.OpenEditorHere();
+    window.TypeX();
+    app.processEvents();
+    time("fill.view", [&] {
+      window.FillFromEditor();
+      app.processEvents();
+    });
+    window.Undo();
+    window.PressShowBadRows();  // Ctrl+Shift+B: every row again
+    app.processEvents();
+    if (window.ViewRowCount() != core.sgData.RowCount()) {
+      std::fprintf(stderr, "prx448_bench: Ctrl+Shift+B left %d rows shown\n", window.ViewRowCount());
+      return 1;
+    }
+  }
   // Replace All of the lower-case state ma with MA, entire cells: the cells
   // written, checked again and kept as one undo step; then undone, untimed.
   window.SetFind("ma", "MA", true, true);
@@ -345,6 +380,7 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
               rssEmpty, rssLoaded);
   std::printf("peak.firstload %lld\npeak.reload %lld\npeak.save %lld\n", peakFirstLoad, peakReload, peakSave);
   std::printf("replaceall.cells %lld\n", replaced);
+  std::printf("narrow.rows %lld\n", narrowedRows);
   for (const auto& [key, samples] : t) std::printf("%s %.9f\n", key.c_str(), Median(samples));
   return 0;
 }
@@ -549,6 +585,14 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
   timed("keystroke re-check + repaint, last row", "key.last");
   timed("full paint, scrolled to the end", "paint");
   timed("Find Next from the first cell to the last row", "find.last");
+  timed("Ctrl+Shift+L, rows like a state, every row shown", "narrow.value");
+  row("  rows it shows", [&](const SizeResult& r) { return Thousands(static_cast<long long>(r.values.at("narrow.rows"))); });
+  row("  against Find Next to the last row (goal: at most 1×)", [&](const SizeResult& r) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f×", r.values.at("narrow.value") / r.values.at("find.last"));
+    return std::string(buf);
+  });
+  timed("  then Alt+Enter into column 1 of those rows (written, checked, one undo step)", "fill.view");
   timed("Replace All, ma to MA in entire cells (checked, one undo step)", "replaceall");
   row("  cells it replaced", [&](const SizeResult& r) {
     return Thousands(static_cast<long long>(r.values.at("replaceall.cells")));

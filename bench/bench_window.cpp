@@ -49,6 +49,10 @@ void BenchWindow::Save() { parts_->window.buSaveWithNewNameClick(); }
 
 void BenchWindow::OpenEditor(int32_t col, int32_t row) {
   parts_->grid->SetCurrentCell(col, row);
+  OpenEditorHere();
+}
+
+void BenchWindow::OpenEditorHere() {
   QTest::keyClick(parts_->grid, Qt::Key_F2);
   QTest::keyClick(parts_->grid->Editor(), Qt::Key_End);
 }
@@ -75,6 +79,14 @@ int32_t BenchWindow::CurrentRow() const { return parts_->grid->CurrentRow(); }
 void BenchWindow::PressShowBadRows() {
   QTest::keyClick(parts_->grid, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
 }
+
+void BenchWindow::PressShowRowsLikeCell() {
+  QTest::keyClick(parts_->grid, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void BenchWindow::PressSelectColumn() { QTest::keyClick(parts_->grid, Qt::Key_Space, Qt::ControlModifier); }
+
+void BenchWindow::FillFromEditor() { QTest::keyClick(parts_->grid->Editor(), Qt::Key_Return, Qt::AltModifier); }
 
 int32_t BenchWindow::ViewRowCount() const { return parts_->grid->ViewRowCount(); }
 

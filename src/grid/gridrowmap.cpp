@@ -19,6 +19,7 @@ void GridWidget::ChangeRowMap(const std::function<void()>& change, int toGridRow
   ClampCurrent();
   anchorCol_ = curCol_;
   anchorRow_ = curRow_;
+  blockAllRows_ = blockAllCols_ = false;
   UpdateScrollBars();
   if (HasCells()) ScrollToCell(curCol_, curRow_);
   viewport()->update();
@@ -32,7 +33,7 @@ void GridWidget::ShowOnlyRows(std::vector<int32_t> gridRows) {
 
 bool GridWidget::NarrowToRows(std::vector<int32_t> gridRows) {
   if (grid_ == nullptr) return false;
-  std::erase_if(gridRows, [this](int32_t row) { return rows_.ToViewRow(row) < 0; });
+  gridRows = rows_.ShownAmong(std::move(gridRows));
   if (gridRows.empty()) return false;
   const int first = gridRows.front();
   ChangeRowMap([&] { rows_.SetRows(std::move(gridRows)); }, first);

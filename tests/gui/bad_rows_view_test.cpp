@@ -123,6 +123,11 @@ TEST_F(BadRowsViewTest, RightClickMenuTogglesTheView) {
                          ASSERT_NE(Item(menu, "Copy list of bad cells"), nullptr);
                          checkable = view->isCheckable();
                          checked = view->isChecked();
+                         // Every row is shown: nothing to show again.
+                         QAction* all = Item(menu, "Show all rows");
+                         ASSERT_NE(all, nullptr);
+                         EXPECT_FALSE(all->isEnabled());
+                         ASSERT_NE(Item(menu, "Show only rows like this cell"), nullptr);
                          Choose(menu, "Show only rows with bad cells");
                        }));
   EXPECT_TRUE(checkable);
