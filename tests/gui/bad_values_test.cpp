@@ -237,3 +237,17 @@ TEST_F(BadValuesTest, TheCellsExplanationSaysWhatIsWrong) {
   ASSERT_NE(cell, nullptr);
   EXPECT_NE(cell->text(QAccessible::Description).toStdString().find("It is empty."), std::string::npos);
 }
+
+TEST_F(BadValuesTest, TheTableFollowsAPasteOfOneBadTextOverAnotherAndItsUndo) {
+  Load(kStates);
+  OpenWithF7();
+  BackToGrid();
+  // A bad text over another: no verdict changes, the texts do.
+  QGuiApplication::clipboard()->setText(QStringLiteral("Ma"));
+  Browse(1, 4);  // TX
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Cell(1, 4), "Ma");
+  EXPECT_EQ(Rows(), (Strings{"1|ma|3|MA", "1|Ma|2|MA", "1|(empty)|1|", "1|N.Y.|1|NY", "2|Springfields|1|"}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Rows(), kOpened);
+}
