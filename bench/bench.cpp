@@ -1,4 +1,4 @@
-// prx448_bench: times the load, save, edit, paint, find and replace paths of
+// prx448_bench: times the load, save, edit, paint, find, replace and Bad values paths of
 // the program on generated data files of several sizes and prints a table of
 // medians, each also as a ratio to reading the same file and counting its
 // lines, and the resident memory.
@@ -155,6 +155,19 @@ std::string LoadAverage() {
   QCoreApplication::processEvents();
 }
 
+// The number in a message such as "Changed 1,234 cells.", 0 for none.
+long long DigitsOf(const std::string& message) {
+  std::string digits;
+  for (const char c : message) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits.empty() ? 0 : std::atoll(digits.c_str());
+}
+
+// The same with the Bad values dialog open, apart for the profiler
+// (valgrind --toggle-collect=*KeystrokeWithBadValuesOpen*).
+[[gnu::noinline]] void KeystrokeWithBadValuesOpen(BenchWindow& window, bool typeX) { KeystrokeAndRepaint(window, typeX); }
+
 // One child: every measurement for one data file, printed as "key value"
 // lines for the parent to gather.
 int RunChild(int argc, char** argv, const std::string& path, int runs) {
@@ -291,6 +304,41 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
       return 1;
     }
   }
+  // Ctrl+Shift+L on the state of row 0 with every row shown: one read of
+  // column 1 for each row, against Find Next's read of every cell above.
+  // Then, in that view, Ctrl+Space, an X typed after the state and Alt+Enter:
+  // every cell of the column in the rows shown written, checked again and
+  // kept as one undo step; undone and every row shown again, untimed.
+  long long narrowedRows = 0;
+  for (int run = 0; run < runs; ++run) {
+    window.SetCurrentCell(1, 0);
+    app.processEvents();
+    time("narrow.value", [&] {
+      window.PressShowRowsLikeCell();
+      app.processEvents();
+    });
+    narrowedRows = window.ViewRowCount();
+    if (narrowedRows <= 0 || narrowedRows > core.sgData.RowCount() || window.CurrentRow() != 0) {
+      std::fprintf(stderr, "prx448_bench: Ctrl+Shift+L shows %lld rows, current row %d\n", narrowedRows,
+                   window.CurrentRow());
+      return 1;
+    }
+    window.PressSelectColumn();
+    window.OpenEditorHere();
+    window.TypeX();
+    app.processEvents();
+    time("fill.view", [&] {
+      window.FillFromEditor();
+      app.processEvents();
+    });
+    window.Undo();
+    window.PressShowBadRows();  // Ctrl+Shift+B: every row again
+    app.processEvents();
+    if (window.ViewRowCount() != core.sgData.RowCount()) {
+      std::fprintf(stderr, "prx448_bench: Ctrl+Shift+B left %d rows shown\n", window.ViewRowCount());
+      return 1;
+    }
+  }
   // Replace All of the lower-case state ma with MA, entire cells: the cells
   // written, checked again and kept as one undo step; then undone, untimed.
   window.SetFind("ma", "MA", true, true);
@@ -315,10 +363,54 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
   }
 
   std::printf("saved %lld\n", savedSize);
+  // The Bad values dialog: F7 to the table counted; a keystroke that
+  // changes a verdict while it is open, with the table's update; Change All
+  // of the lower-case ma, Change All Suggested, each undone untimed.
+  long long dialogChanged = 0;
+  long long dialogSuggested = 0;
+  for (int run = 0; run < runs; ++run) {
+    time("dialog.open", [&] {
+      window.OpenBadValues();
+      app.processEvents();
+    });
+    if (window.BadValuesRows() == 0) {
+      std::fprintf(stderr, "prx448_bench: the Bad values table is empty\n");
+      return 1;
+    }
+    window.OpenEditor(1, 0);
+    app.processEvents();
+    for (int i = 0; i < 10; ++i) {
+      time("dialog.key", [&] { KeystrokeWithBadValuesOpen(window, true); });
+      time("dialog.key", [&] { KeystrokeWithBadValuesOpen(window, false); });
+    }
+    window.CloseEditor();
+    app.processEvents();
+    if (window.SelectBadText(1, "ma")) {
+      time("dialog.changeall", [&] {
+        window.ChangeAllTo("MA");
+        app.processEvents();
+      });
+      dialogChanged = DigitsOf(window.BadValuesMessage());
+      window.Undo();
+      app.processEvents();
+    }
+    time("dialog.suggested", [&] {
+      window.ChangeAllSuggested();
+      app.processEvents();
+    });
+    dialogSuggested = DigitsOf(window.BadValuesMessage());
+    window.Undo();
+    app.processEvents();
+    window.CloseBadValues();
+    app.processEvents();
+  }
+  std::printf("dialog.changeall.cells %lld\ndialog.suggested.cells %lld\n", dialogChanged, dialogSuggested);
+
   std::printf("lines %zu\nfile %lld\nthreads %d\nrss.empty %lld\nrss.loaded %lld\n", lines, FileSize(path), threads,
               rssEmpty, rssLoaded);
   std::printf("peak.firstload %lld\npeak.reload %lld\npeak.save %lld\n", peakFirstLoad, peakReload, peakSave);
   std::printf("replaceall.cells %lld\n", replaced);
+  std::printf("narrow.rows %lld\n", narrowedRows);
   for (const auto& [key, samples] : t) std::printf("%s %.9f\n", key.c_str(), Median(samples));
   return 0;
 }
@@ -528,9 +620,27 @@ void PrintTable(const std::vector<SizeResult>& results, int runs) {
   timed("keystroke re-check + repaint, last row", "key.last");
   timed("full paint, scrolled to the end", "paint");
   timed("Find Next from the first cell to the last row", "find.last");
+  timed("Ctrl+Shift+L, rows like a state, every row shown", "narrow.value");
+  row("  rows it shows", [&](const SizeResult& r) { return Thousands(static_cast<long long>(r.values.at("narrow.rows"))); });
+  row("  against Find Next to the last row (goal: at most 1×)", [&](const SizeResult& r) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f×", r.values.at("narrow.value") / r.values.at("find.last"));
+    return std::string(buf);
+  });
+  timed("  then Alt+Enter into column 1 of those rows (written, checked, one undo step)", "fill.view");
   timed("Replace All, ma to MA in entire cells (checked, one undo step)", "replaceall");
   row("  cells it replaced", [&](const SizeResult& r) {
     return Thousands(static_cast<long long>(r.values.at("replaceall.cells")));
+  });
+  timed("**Bad values dialog**: F7 to the table counted", "dialog.open");
+  timed("  keystroke re-check + repaint with the dialog open, row 0", "dialog.key");
+  timed("  Change All, ma to MA (checked, one undo step)", "dialog.changeall");
+  row("    cells it changed", [&](const SizeResult& r) {
+    return Thousands(static_cast<long long>(r.values.at("dialog.changeall.cells")));
+  });
+  timed("  Change All Suggested", "dialog.suggested");
+  row("    cells it changed", [&](const SizeResult& r) {
+    return Thousands(static_cast<long long>(r.values.at("dialog.suggested.cells")));
   });
   row("resident memory, empty program", [&](const SizeResult& r) { return mb(r.values.at("rss.empty")); });
   row("resident memory after the load, above empty", [&](const SizeResult& r) {

@@ -7,6 +7,9 @@
 #include <QTest>
 
 #include "grid/gridwidget.h"
+#include "window/badvalues.h"
+#include "window/badvaluesdialog.h"
+#include "window/badvaluesmodel.h"
 #include "window/findreplace.h"
 #include "window/findreplacedialog.h"
 #include "window/prx448u1.h"
@@ -46,6 +49,10 @@ void BenchWindow::Save() { parts_->window.buSaveWithNewNameClick(); }
 
 void BenchWindow::OpenEditor(int32_t col, int32_t row) {
   parts_->grid->SetCurrentCell(col, row);
+  OpenEditorHere();
+}
+
+void BenchWindow::OpenEditorHere() {
   QTest::keyClick(parts_->grid, Qt::Key_F2);
   QTest::keyClick(parts_->grid->Editor(), Qt::Key_End);
 }
@@ -73,6 +80,14 @@ void BenchWindow::PressShowBadRows() {
   QTest::keyClick(parts_->grid, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
+void BenchWindow::PressShowRowsLikeCell() {
+  QTest::keyClick(parts_->grid, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void BenchWindow::PressSelectColumn() { QTest::keyClick(parts_->grid, Qt::Key_Space, Qt::ControlModifier); }
+
+void BenchWindow::FillFromEditor() { QTest::keyClick(parts_->grid->Editor(), Qt::Key_Return, Qt::AltModifier); }
+
 int32_t BenchWindow::ViewRowCount() const { return parts_->grid->ViewRowCount(); }
 
 std::string BenchWindow::CountLine() const {
@@ -95,3 +110,29 @@ std::string BenchWindow::FindMessage() const {
 }
 
 void BenchWindow::Undo() { QTest::keyClick(parts_->grid, Qt::Key_Z, Qt::ControlModifier); }
+
+void BenchWindow::OpenBadValues() { QTest::keyClick(parts_->grid, Qt::Key_F7); }
+
+int BenchWindow::BadValuesRows() const { return parts_->window.findChild<BadValues*>()->Model()->rowCount(); }
+
+bool BenchWindow::SelectBadText(int32_t col, const std::string& text) {
+  BadValues* badValues = parts_->window.findChild<BadValues*>();
+  const int64_t at = badValues->Model()->Table().IndexOf(col, text);
+  if (at < 0) return false;
+  badValues->Dialog()->SelectOnly(static_cast<int>(at));
+  return true;
+}
+
+void BenchWindow::ChangeAllTo(const std::string& to) {
+  BadValues* badValues = parts_->window.findChild<BadValues*>();
+  badValues->Dialog()->ChangeToField()->setText(QString::fromStdString(to));
+  badValues->ChangeAll();
+}
+
+void BenchWindow::ChangeAllSuggested() { parts_->window.findChild<BadValues*>()->ChangeAllSuggested(); }
+
+std::string BenchWindow::BadValuesMessage() const {
+  return parts_->window.findChild<BadValues*>()->Dialog()->Message().toStdString();
+}
+
+void BenchWindow::CloseBadValues() { parts_->window.findChild<BadValues*>()->Dialog()->reject(); }

@@ -20,6 +20,8 @@ class BenchWindow {
   void Save();
   // Makes cell (col, row) current, scrolled into view, with its editor open.
   void OpenEditor(int32_t col, int32_t row);
+  // The editor opened on the current cell (F2), the caret at the end.
+  void OpenEditorHere();
   // One keystroke in the open editor: a typed X, or a Backspace.
   void TypeX();
   void Backspace();
@@ -35,7 +37,13 @@ class BenchWindow {
   int32_t CurrentRow() const;
   // Ctrl+Shift+B on the grid: the bad-rows view on, or off again.
   void PressShowBadRows();
-  // The rows the grid shows: all of them, or those of the bad-rows view.
+  // Ctrl+Shift+L on the grid: only the rows like the current cell.
+  void PressShowRowsLikeCell();
+  // Ctrl+Space on the grid: the current column in every row shown.
+  void PressSelectColumn();
+  // Alt+Enter in the open editor: its text into every cell of the block.
+  void FillFromEditor();
+  // The rows the grid shows: all of them, or those of a narrowed view.
   int32_t ViewRowCount() const;
   // The text of the bad-cell count line.
   std::string CountLine() const;
@@ -48,6 +56,16 @@ class BenchWindow {
   std::string FindMessage() const;
   // Ctrl+Z on the grid.
   void Undo();
+  // The Bad values dialog: F7 on the grid (the table counted), its rows, one
+  // text of it selected (false when the table has none such), Change All to
+  // a text, Change All Suggested, the dialog's answer, and Escape.
+  void OpenBadValues();
+  int BadValuesRows() const;
+  bool SelectBadText(int32_t col, const std::string& text);
+  void ChangeAllTo(const std::string& to);
+  void ChangeAllSuggested();
+  std::string BadValuesMessage() const;
+  void CloseBadValues();
 
  private:
   struct Parts;

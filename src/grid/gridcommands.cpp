@@ -34,11 +34,22 @@ const Table kGridCommandTable{{
      .help = "Replaces a text in the cells.", .keys = {Qt::CTRL | Qt::Key_H}},
     {.id = GridCommand::GoToRow, .objectName = "acGoToRow", .menuText = "&Go to row\u2026",
      .help = "Makes a row current, by its number counted from 0.", .keys = {Qt::CTRL | Qt::Key_G}},
+    // Ctrl+Shift+B: the bad rows with every row shown, every row again from
+    // any narrowed view; the views hand the key over (rowviews.h).
     {.id = GridCommand::ShowBadRows, .objectName = "acShowBadRows", .menuText = "Show only rows with &bad cells",
      .help = "Shows only the rows that hold a bad cell, or every row again.",
      .keys = {Qt::CTRL | Qt::SHIFT | Qt::Key_B}, .separatorBefore = true, .checkable = true},
+    {.id = GridCommand::ShowRowsLikeCell, .objectName = "acShowRowsLikeCell",
+     .menuText = "Show only rows &like this cell",
+     .help = "Shows, of the rows shown, those whose cell in this column holds exactly this cell's text.",
+     .keys = {Qt::CTRL | Qt::SHIFT | Qt::Key_L}},
+    {.id = GridCommand::ShowAllRows, .objectName = "acShowAllRows", .menuText = "Show &all rows",
+     .help = "Shows every row again.", .keys = {Qt::CTRL | Qt::SHIFT | Qt::Key_B}},
     {.id = GridCommand::CopyBadCells, .objectName = "acCopyBadCells", .menuText = "Copy l&ist of bad cells",
      .help = "Puts the list of bad cells on the clipboard: row, column, text and why, a line each."},
+    {.id = GridCommand::BadValues, .objectName = "acBadValues", .menuText = "Bad &values\u2026",
+     .help = "Lists each bad text with its count and suggested fix, to change all its cells at once.",
+     .keys = {QKeyCombination(Qt::Key_F7)}},
     {.id = GridCommand::NextBadCell, .objectName = "acNextBadCell", .menuText = nullptr,
      .help = "Makes the next bad cell current.", .keys = {QKeyCombination(Qt::Key_F8)}},
     {.id = GridCommand::PreviousBadCell, .objectName = "acPreviousBadCell", .menuText = nullptr,
@@ -98,6 +109,10 @@ GridCommands::GridCommands(GridWidget* grid) : QObject(grid), grid_(grid) {
 void GridCommands::Bind(GridCommand id, std::function<void()> run) {
   runs_[Index(id)] = std::move(run);
   actions_[Index(id)]->setVisible(static_cast<bool>(runs_[Index(id)]));
+}
+
+void GridCommands::SetKeysOn(GridCommand id, bool on) {
+  actions_[Index(id)]->setShortcuts(on ? KeysOf(GridCommandOf(id)) : QList<QKeySequence>());
 }
 
 void GridCommands::Run(GridCommand id) {

@@ -18,8 +18,8 @@
 //   3. where the capability lives, give it its work:
 //        grid->Commands().Bind(GridCommand::X, [this] { ... });
 //      A command not yet bound is neither in the menu nor on its key.
-// Underlined letters taken in the menu: t c p u r f e g b i. Free, e.g.:
-// a l v s w o k.
+// Underlined letters taken in the menu: t c p u r f e g b l a i v. Free,
+// e.g.: s w o k.
 
 #include <QKeySequence>
 #include <QList>
@@ -41,7 +41,10 @@ enum class GridCommand {
   Replace,
   GoToRow,
   ShowBadRows,
+  ShowRowsLikeCell,
+  ShowAllRows,
   CopyBadCells,
+  BadValues,
   NextBadCell,
   PreviousBadCell,
   Count  // not a command: the number of them
@@ -78,6 +81,9 @@ class GridCommands : public QObject {
   // in its open cell editor).
   void Bind(GridCommand id, std::function<void()> run);
   QAction* Action(GridCommand id) const { return actions_[Index(id)]; }
+  // Turns the command's keys from the table off, or on again: for a key
+  // two commands share, which sits on the one it does now.
+  void SetKeysOn(GridCommand id, bool on);
 
   // The bound commands that have a menu text, in the table's order, with
   // their keys shown and a separator between groups.

@@ -2,9 +2,9 @@
 // The grid's context menu, on a right click or the Menu key: the grid's
 // commands that have a menu text (gridcommands.h), each with its underlined
 // letter and its key: Cut, Copy, Paste; Undo, Redo; Find…, Replace…, Go to
-// row…; the bad-rows view's check item "Show only rows with bad cells" and
-// "Copy list of bad cells", which puts the list of bad cells
-// (bad_cell_list.h) on the clipboard as text.
+// row…; the narrowed views' items (rowviews.h) and "Copy list of bad cells",
+// which puts the list of bad cells (bad_cell_list.h) on the clipboard as
+// text.
 
 #include <QObject>
 #include <QPoint>

@@ -92,7 +92,13 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
   const bool noSelection = !editor_->hasSelectedText();
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: CloseEdit(shift ? Move::Left : Move::Right, true); return true;
+    case Qt::Key_Enter:
+      if (mods & (Qt::AltModifier | Qt::ControlModifier)) {
+        CloseEditFillingBlock();
+      } else {
+        CloseEdit(shift ? Move::Left : Move::Right, true);
+      }
+      return true;
     case Qt::Key_Up: CloseEdit(Move::Up, true); return true;
     case Qt::Key_Down: CloseEdit(Move::Down, true); return true;
     case Qt::Key_PageUp: CloseEdit(Move::PageUp, true); return true;

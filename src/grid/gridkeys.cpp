@@ -1,6 +1,7 @@
-// The grid's keys while no cell is being edited: moves, the block, opening
-// the editor, and typing into a cell. The keys of the grid's commands (the
-// clipboard, undo, F8, ...) are the window's shortcuts (gridcommands.h).
+// The grid's keys while no cell is being edited: moves, the block (whole
+// columns and rows, stretches to the ends), opening the editor, and typing
+// into a cell. The keys of the grid's commands (the clipboard, undo, F8,
+// the views, ...) are the window's shortcuts (gridcommands.h).
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -17,11 +18,24 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   const bool shift = mods & Qt::ShiftModifier;
   const bool ctrl = mods & Qt::ControlModifier;
+  // Ctrl+Shift and an arrow stretch the block to the first or last row shown
+  // or column, as in a spreadsheet.
+  const bool stretch = shift && ctrl && !(mods & Qt::AltModifier);
   switch (event->key()) {
-    case Qt::Key_Left: MoveCurrent(curCol_ - 1, curRow_, shift); return;
-    case Qt::Key_Right: MoveCurrent(curCol_ + 1, curRow_, shift); return;
-    case Qt::Key_Up: MoveCurrent(curCol_, curRow_ - 1, shift); return;
-    case Qt::Key_Down: MoveCurrent(curCol_, curRow_ + 1, shift); return;
+    case Qt::Key_Left: MoveCurrent(stretch ? 0 : curCol_ - 1, curRow_, shift); return;
+    case Qt::Key_Right: MoveCurrent(stretch ? grid_->ColCount() - 1 : curCol_ + 1, curRow_, shift); return;
+    case Qt::Key_Up: MoveCurrent(curCol_, stretch ? 0 : curRow_ - 1, shift); return;
+    case Qt::Key_Down: MoveCurrent(curCol_, stretch ? ViewRowCount() - 1 : curRow_ + 1, shift); return;
+    case Qt::Key_Space:
+      if (mods == Qt::ControlModifier) {
+        SelectWholeColumn();
+        return;
+      }
+      if (mods == Qt::ShiftModifier) {
+        SelectWholeRow();
+        return;
+      }
+      break;
     case Qt::Key_PageUp: MoveCurrent(curCol_, curRow_ - PageRows(), shift); return;
     case Qt::Key_PageDown: MoveCurrent(curCol_, curRow_ + PageRows(), shift); return;
     case Qt::Key_Home: MoveCurrent(0, ctrl ? 0 : curRow_, shift); return;

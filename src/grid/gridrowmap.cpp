@@ -6,7 +6,7 @@
 
 #include "grid/gridwidget.h"
 
-void GridWidget::ChangeRowMap(const std::function<void()>& change) {
+void GridWidget::ChangeRowMap(const std::function<void()>& change, int toGridRow) {
   if (editing_) CloseEdit(Move::None, true);
   if (grid_ == nullptr) return;
   const bool hadCells = HasCells();
@@ -14,11 +14,12 @@ void GridWidget::ChangeRowMap(const std::function<void()>& change) {
   change();
   rowsMappedOf_ = grid_->RowCount();
   // On the same grid row where it is shown, else on the next row shown.
-  const int viewRow = rows_.ToViewRow(curGridRow);
+  const int viewRow = rows_.ToViewRow(toGridRow >= 0 ? toGridRow : curGridRow);
   curRow_ = viewRow >= 0 ? viewRow : std::min(rows_.ViewRowsBefore(curGridRow), ViewRowCount() - 1);
   ClampCurrent();
   anchorCol_ = curCol_;
   anchorRow_ = curRow_;
+  blockAllRows_ = blockAllCols_ = false;
   UpdateScrollBars();
   if (HasCells()) ScrollToCell(curCol_, curRow_);
   viewport()->update();
@@ -28,6 +29,15 @@ void GridWidget::ChangeRowMap(const std::function<void()>& change) {
 
 void GridWidget::ShowOnlyRows(std::vector<int32_t> gridRows) {
   ChangeRowMap([&] { rows_.SetRows(std::move(gridRows)); });
+}
+
+bool GridWidget::NarrowToRows(std::vector<int32_t> gridRows) {
+  if (grid_ == nullptr) return false;
+  gridRows = rows_.ShownAmong(std::move(gridRows));
+  if (gridRows.empty()) return false;
+  const int first = gridRows.front();
+  ChangeRowMap([&] { rows_.SetRows(std::move(gridRows)); }, first);
+  return true;
 }
 
 void GridWidget::ShowAllRows() {

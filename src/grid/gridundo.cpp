@@ -1,5 +1,7 @@
 #include "grid/gridundo.h"
 
+#include <iterator>
+
 #include "grid/gridclipboard.h"
 #include "grid/gridwidget.h"
 #include "grid/handlerguard.h"
@@ -14,7 +16,16 @@ GridUndo::GridUndo(GridWidget* widget, GridClipboard* clipboard) : QObject(widge
   connect(widget, &GridWidget::redoRequested, this, &GridUndo::Redo);
 }
 
+void GridUndo::JoinOpenEdit(std::vector<griddata::CellChange> changes) {
+  if (!widget_->IsEditing()) {
+    history_.AddStep(std::move(changes));
+    return;
+  }
+  joined_.insert(joined_.end(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
+}
+
 void GridUndo::EditOpened() {
+  std::vector<griddata::CellChange>().swap(joined_);
   prx448::RunHandler([this] {
     if (widget_->Grid() == nullptr) return;
     history_.Begin(*widget_->Grid());
@@ -23,9 +34,13 @@ void GridUndo::EditOpened() {
 }
 
 void GridUndo::EditClosed() {
-  prx448::RunHandler([this] {
-    if (widget_->Grid() != nullptr) history_.End(*widget_->Grid());
+  std::vector<griddata::CellChange> joined;
+  joined.swap(joined_);
+  const bool anyJoined = !joined.empty();
+  prx448::RunHandler([&] {
+    if (widget_->Grid() != nullptr) history_.End(*widget_->Grid(), std::move(joined));
   });
+  if (anyJoined && history_.UndoSteps() == 0) emit joinedStepTooLarge();
 }
 
 void GridUndo::ClipboardAboutToWrite() {

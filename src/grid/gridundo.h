@@ -31,10 +31,17 @@ class GridUndo : public QObject {
   const griddata::EditHistory& History() const { return history_; }
   // Changes already written and checked (a replace) as one step.
   void AddStep(std::vector<griddata::CellChange> changes) { history_.AddStep(std::move(changes)); }
+  // Changes already written and checked while an edit is open (the fill of
+  // the block from it): part of the edit's step, made when it closes; with
+  // no edit open, a step of their own.
+  void JoinOpenEdit(std::vector<griddata::CellChange> changes);
 
  signals:
   // Cells whose text an undo or a redo wrote, one 1 x 1 rectangle each.
   void cellsRestored(const QList<QRect>& cells);
+  // The changes joined to an edit made a step too large for the history,
+  // which has forgotten every step.
+  void joinedStepTooLarge();
 
  private:
   void EditOpened();
@@ -48,4 +55,5 @@ class GridUndo : public QObject {
 
   GridWidget* widget_;
   griddata::EditHistory history_;
+  std::vector<griddata::CellChange> joined_;  // to the open edit's step
 };

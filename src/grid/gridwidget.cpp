@@ -90,6 +90,7 @@ void GridWidget::SetGrid(griddata::StringGrid* grid) {
   }
   rows_.SetIdentity(grid_ != nullptr ? grid_->RowCount() : 0);
   curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
+  blockAllRows_ = blockAllCols_ = false;
   RepaintAll();
 }
 
@@ -270,8 +271,18 @@ void GridWidget::changeEvent(QEvent* event) {
 // ---------------------------------------------------------------- current cell and block
 
 QRect GridWidget::ViewSelection() const {
-  return QRect(QPoint(std::min(curCol_, anchorCol_), std::min(curRow_, anchorRow_)),
-               QPoint(std::max(curCol_, anchorCol_), std::max(curRow_, anchorRow_)));
+  QRect block(QPoint(std::min(curCol_, anchorCol_), std::min(curRow_, anchorRow_)),
+              QPoint(std::max(curCol_, anchorCol_), std::max(curRow_, anchorRow_)));
+  if (!HasCells()) return block;
+  if (blockAllRows_) {
+    block.setTop(0);
+    block.setBottom(ViewRowCount() - 1);
+  }
+  if (blockAllCols_) {
+    block.setLeft(0);
+    block.setRight(grid_->ColCount() - 1);
+  }
+  return block;
 }
 
 QRect GridWidget::Selection() const {
@@ -289,6 +300,7 @@ void GridWidget::ClampCurrent() {
       editor_->hide();
     }
     curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
+    blockAllRows_ = blockAllCols_ = false;
     return;
   }
   const int lastCol = grid_->ColCount() - 1;
@@ -314,6 +326,7 @@ void GridWidget::MoveCurrent(int col, int viewRow, bool extend) {
   if (!extend) {
     anchorCol_ = col;
     anchorRow_ = viewRow;
+    blockAllRows_ = blockAllCols_ = false;
   }
   ScrollToCell(curCol_, curRow_);
   UpdateCurrentCellRect();

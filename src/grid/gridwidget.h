@@ -90,6 +90,12 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // corners that the view does not show are added to it), its top-left cell
   // current and scrolled into view. Closes an open edit first.
   void SelectBlock(const QRect& block);
+  // Ctrl+Space: the block's rows become every row shown, in the current
+  // column; Shift+Space: its columns every column, in the current row; both
+  // give the whole grid. The current cell stays where it is. Ctrl+Shift and
+  // an arrow stretch the block to the first or last row shown or column.
+  void SelectWholeColumn();
+  void SelectWholeRow();
   bool IsEditing() const { return editing_; }
   // Draws the focus frame also while the keyboard focus is elsewhere (the
   // find dialog), so that the found cell stays marked.
@@ -110,6 +116,12 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // ShowOnlyRows takes grid rows in increasing order, each once.
   void ShowOnlyRows(std::vector<int32_t> gridRows);
   void ShowAllRows();
+  // Narrows the view to some of the rows it shows now: grid rows in
+  // increasing order, each once; rows it does not show are left out. The
+  // first of them becomes the current row (the column stays) and the
+  // selected block that one cell. False, and the view as it was, when none
+  // of them is shown. Closes an open edit first.
+  bool NarrowToRows(std::vector<int32_t> gridRows);
   // Adds grid rows to a view that shows only some; the current cell and the
   // selected block stay on their grid rows.
   void RevealRows(std::vector<int32_t> gridRows);
@@ -159,6 +171,11 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // The Undo and Redo commands; an open edit has closed first.
   void undoRequested();
   void redoRequested();
+  // Alt+Enter or Ctrl+Enter in the editor with a block of two or more
+  // cells (view rows): the editor's text is to go into every cell of it.
+  // Sent while the edit is still open, before its close; the block stays
+  // selected after it.
+  void fillRequested(const QRect& viewBlock);
   // The Copy, Cut and Paste commands (gridclipboard.h); an open edit has
   // closed first.
   void copyRequested();
@@ -202,7 +219,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // Applies `change` to the row map; the current cell stays on its grid row
   // where the view shows it, else goes to the next row shown, and the block
   // becomes that cell.
-  void ChangeRowMap(const std::function<void()>& change);
+  // With `toGridRow` set, the current cell goes to that grid row instead,
+  // which the new map shows.
+  void ChangeRowMap(const std::function<void()>& change, int toGridRow = -1);
   void PaintCell(QPainter& p, int col, int row, const QRect& rect);
   void PaintGridLines(QPainter& p, const QRect& rect);
   void PaintFocusFrame(QPainter& p, const QRect& rect);
@@ -212,6 +231,9 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void UpdateCurrentCellRect();
   void ScrollToCell(int col, int row);
   void MoveCurrent(int col, int row, bool extend);
+  // Alt+Enter, Ctrl+Enter in the editor: the fill of the block, then the
+  // close without a move.
+  void CloseEditFillingBlock();
   void ClampCurrent();
 
   void PlaceEditor();
@@ -245,6 +267,10 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   int curRow_ = 0;
   int anchorCol_ = 0;
   int anchorRow_ = 0;
+  // The block spans every row shown (Ctrl+Space), every column (Shift+Space),
+  // whatever the rows and columns of the current cell and the anchor.
+  bool blockAllRows_ = false;
+  bool blockAllCols_ = false;
   bool editing_ = false;
   bool closing_ = false;
   bool reloading_ = false;

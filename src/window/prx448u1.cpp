@@ -8,14 +8,17 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 
 #include "grid/badcellmarks.h"
 #include "grid/badcellnavigation.h"
-#include "grid/badrowsview.h"
 #include "grid/gridclipboard.h"
 #include "grid/gridcontextmenu.h"
+#include "grid/rowviews.h"
 #include "griddata/checks/bad_cell_list.h"
 #include "window/badcountline.h"
+#include "window/badvalues.h"
+#include "window/blockfill.h"
 #include "window/busyindicator.h"
 #include "window/buttonenterkey.h"
 #include "window/controlhelp.h"
@@ -89,15 +92,27 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
   undo_ = new GridUndo(grid, clipboard);
   connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
-  // The grid's context menu: the bad-rows view, then the list of bad cells.
-  badRows_ = new BadRowsView(grid, Verdicts());
+  // The narrowed views, then the grid's context menu of the commands.
+  rowViews_ = new RowViews(grid, Verdicts(), [this](const QString& label, const std::function<void()>& pass) {
+    const BusyIndicator busy(this, sgData, label);
+    pass();
+  });
   gridMenu_ = new GridContextMenu(grid, [this] {
     QString list;
     prx448::RunHandler([&] { list = QString::fromStdString(griddata::BadCellList(*this)); });
     return list;
   });
-  new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  // The Bad values dialog (F7, "Bad values…" in the grid's menu).
+  badValues_ = new BadValues(this, grid, undo_, *this, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) {
+    RecheckEditedCell(col, row);
+    badValues_->TextsChanged();
+  });
   new GoToRow(this, grid);
+  new BlockFill(this, grid, undo_, [this](int32_t col, int32_t row) {
+    RecheckEditedCell(col, row);
+    badValues_->TextsChanged();
+  });
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.
@@ -131,7 +146,7 @@ void Tprx448f1::buLoadClick() {
   // it) ends first, with its re-check, on the texts it was opened on.
   ui_->sgData->CloseOpenEdit();
   prx448::RunHandler([this] {
-    badRows_->SetOn(false);  // a load shows every row
+    rowViews_->ShowAllRows();  // a load shows every row
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1").arg(griddata::kInputFileName));
     // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
     LoadSizeAndCheck(griddata::kInputFileName);
@@ -192,9 +207,8 @@ void Tprx448f1::sgDataSetEditText(int aCol, int aRow, const QString& value) {
 }
 
 void Tprx448f1::VerdictsChanged(int32_t col, int32_t row) {
-  (void)col;
-  (void)row;
   ScheduleVerdictViews();
+  if (badValues_ != nullptr) badValues_->VerdictsChanged(col, row);
 }
 
 void Tprx448f1::ScheduleVerdictViews() {
@@ -239,6 +253,7 @@ void Tprx448f1::sgDataCellsChangedByClipboard(const QList<QRect>& blocks) {
       }
     }
   });
+  badValues_->TextsChanged();
 }
 
 void Tprx448f1::resizeEvent(QResizeEvent* event) {

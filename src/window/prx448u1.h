@@ -26,7 +26,8 @@ inline constexpr const char* kAboutMessage =
     "\r"
     "... a collection of desktop programming tutorials.";
 
-class BadRowsView;
+class BadValues;
+class RowViews;
 class GridContextMenu;
 class GridUndo;
 
@@ -83,7 +84,8 @@ class Tprx448f1 : public QWidget,
 
   std::unique_ptr<Ui::Tprx448f1> ui_;
   GridUndo* undo_ = nullptr;  // a child of the grid widget
-  BadRowsView* badRows_ = nullptr;  // a child of the grid widget
+  RowViews* rowViews_ = nullptr;  // a child of the grid widget
+  BadValues* badValues_ = nullptr;  // a child of the window
   GridContextMenu* gridMenu_ = nullptr;  // a child of the grid widget
   QSize designSize_;
   QRect gridDesignRect_;

@@ -63,3 +63,41 @@ TEST(RowMap, AddedRowsTakeTheirPlaceInOrder) {
   for (int32_t v = 0; v < 6; ++v) EXPECT_EQ(map.ToGridRow(v), expected[static_cast<size_t>(v)]);
   EXPECT_EQ(map.ToViewRow(7), 3);
 }
+
+TEST(RowMap, ShownAmongKeepsOnlyTheRowsShown) {
+  RowMap map;
+  map.SetIdentity(5);
+  EXPECT_EQ(map.ShownAmong({-1, 0, 4, 5}), (std::vector<int32_t>{0, 4}));
+  map.SetRows({1, 3, 8});
+  EXPECT_EQ(map.ShownAmong({0, 1, 2, 3, 9}), (std::vector<int32_t>{1, 3}));
+  EXPECT_TRUE(map.ShownAmong({}).empty());
+}
+
+// Rows narrowed to a value of a column: exact bytes, stacked on a view that
+// shows only some rows.
+TEST(RowsHoldingText, ExactBytesOfOneColumnInTheRowsShown) {
+  griddata::StringGrid grid(3, 7);
+  const char* const cities[] = {"Springfield", "Salem", "springfield", "Springfield", "Springfield ", "", "Springfield"};
+  for (int32_t r = 0; r < 7; ++r) grid.SetCells(2, r, cities[r]);
+  grid.SetCells(1, 1, "Springfield");  // another column holding it does not count
+  grid.SetCells(2, 5, std::string("\xff\xfe", 2));
+  RowMap map;
+  map.SetIdentity(grid.RowCount());
+  EXPECT_EQ(griddata::RowsHoldingText(grid, map, 2, "Springfield"), (std::vector<int32_t>{0, 3, 6}));
+  EXPECT_EQ(griddata::RowsHoldingText(grid, map, 2, std::string("\xff\xfe", 2)), (std::vector<int32_t>{5}));
+  // Empty cells, written or never written, hold the empty text.
+  EXPECT_EQ(griddata::RowsHoldingText(grid, map, 0, ""), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(griddata::RowsHoldingText(grid, map, 3, "").empty());
+  EXPECT_TRUE(griddata::RowsHoldingText(grid, map, -1, "").empty());
+
+  // Stacked: the rows shown first (say the bad rows 1, 3, 4, 6), then of
+  // those the rows of one city.
+  map.SetRows({1, 3, 4, 6});
+  const std::vector<int32_t> city = griddata::RowsHoldingText(grid, map, 2, "Springfield");
+  EXPECT_EQ(city, (std::vector<int32_t>{3, 6}));
+  map.SetRows(map.ShownAmong(city));
+  ASSERT_EQ(map.ViewRowCount(), 2);
+  EXPECT_EQ(map.ToGridRow(0), 3);
+  EXPECT_EQ(map.ToGridRow(1), 6);
+  EXPECT_TRUE(griddata::RowsHoldingText(grid, map, 2, "Salem").empty());
+}

@@ -46,9 +46,9 @@ TEST_F(Texts, ExplainsTheVerdictShown) {
       {2, 6, std::string(1234, 'x'), "Too long: 1,234 bytes; column 2 holds at most 10."},
       {1, 0, "MA", "Passes: one of MA, CA, NY."},
       {1, 1, "NY", "Passes: one of MA, CA, NY."},
-      {1, 2, "ma", "Not allowed: column 1 must be exactly MA, CA or NY."},
-      {1, 3, "", "Not allowed: column 1 must be exactly MA, CA or NY."},
-      {1, 28, "MA ", "Not allowed: column 1 must be exactly MA, CA or NY."},
+      {1, 2, "ma", "Not allowed: column 1 must be exactly MA, CA or NY. It differs from MA only in case."},
+      {1, 3, "", "Not allowed: column 1 must be exactly MA, CA or NY. It is empty."},
+      {1, 28, "MA ", "Not allowed: column 1 must be exactly MA, CA or NY. Did you mean MA?"},
       {0, 0, "anything", ""},
       {5, 0, "0123456789A", ""},
   };

@@ -123,6 +123,11 @@ TEST_F(BadRowsViewTest, RightClickMenuTogglesTheView) {
                          ASSERT_NE(Item(menu, "Copy list of bad cells"), nullptr);
                          checkable = view->isCheckable();
                          checked = view->isChecked();
+                         // Every row is shown: nothing to show again.
+                         QAction* all = Item(menu, "Show all rows");
+                         ASSERT_NE(all, nullptr);
+                         EXPECT_FALSE(all->isEnabled());
+                         ASSERT_NE(Item(menu, "Show only rows like this cell"), nullptr);
                          Choose(menu, "Show only rows with bad cells");
                        }));
   EXPECT_TRUE(checkable);
@@ -157,7 +162,7 @@ TEST_F(BadRowsViewTest, MenuKeyCopiesTheListOfBadCells) {
   EXPECT_TRUE(QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()).contains(menuAt));
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             "1\t1\tTX\tNot allowed: column 1 must be exactly MA, CA or NY.\r\n"
-            "3\t1\tny\tNot allowed: column 1 must be exactly MA, CA or NY.\r\n"
+            "3\t1\tny\tNot allowed: column 1 must be exactly MA, CA or NY. It differs from NY only in case.\r\n"
             "4\t2\tabcdefghijk\tToo long: 11 bytes; column 2 holds at most 10.\r\n");
 }
 

@@ -8,9 +8,7 @@
 
 namespace griddata {
 
-namespace {
-
-void AppendField(std::string& out, std::string_view text) {
+void AppendListField(std::string& out, std::string_view text) {
   if (text.find_first_of("\t\r\n\"") == std::string_view::npos) {
     out += text;
     return;
@@ -23,8 +21,6 @@ void AppendField(std::string& out, std::string_view text) {
   out += '"';
 }
 
-}  // namespace
-
 std::string BadCellList(const Tprx448Core& core) {
   const VerdictStore& verdicts = core.Verdicts();
   const int32_t cols = core.sgData.ColCount();
@@ -36,7 +32,7 @@ std::string BadCellList(const Tprx448Core& core) {
       list += '\t';
       list += std::to_string(col);
       list += '\t';
-      AppendField(list, core.sgData.CellText(col, row));
+      AppendListField(list, core.sgData.CellText(col, row));
       list += '\t';
       list += ExplainCell(core, col, row);
       list += "\r\n";

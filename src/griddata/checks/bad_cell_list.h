@@ -11,11 +11,15 @@
 // back as one field.
 
 #include <string>
+#include <string_view>
 
 namespace griddata {
 
 class Tprx448Core;
 
 std::string BadCellList(const Tprx448Core& core);
+
+// Appends one field of such a line, quoted as above where it must be.
+void AppendListField(std::string& out, std::string_view text);
 
 }  // namespace griddata

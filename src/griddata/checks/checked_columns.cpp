@@ -1,6 +1,7 @@
 #include "griddata/checks/checked_columns.h"
 
 #include "griddata/checks/count_format.h"
+#include "griddata/checks/list_suggestion.h"
 
 #include <algorithm>
 
@@ -44,6 +45,22 @@ std::string CheckRule::Explain(std::string_view text, bool passes, int32_t col) 
     case RuleKind::kInList:
       if (passes) return "Passes: one of " + ListOf(accepted, ", ") + ".";
       return "Not allowed: " + ColumnName(col) + " must be exactly " + ListOf(accepted, " or ") + ".";
+  }
+  return {};
+}
+
+std::optional<std::string_view> CheckRule::Suggest(std::string_view text) const {
+  switch (kind) {
+    case RuleKind::kMaxLength: return std::nullopt;
+    case RuleKind::kInList: return SuggestAcceptedValue(text, accepted);
+  }
+  return std::nullopt;
+}
+
+std::string CheckRule::Hint(std::string_view text) const {
+  switch (kind) {
+    case RuleKind::kMaxLength: return {};
+    case RuleKind::kInList: return ListRuleHint(text, accepted);
   }
   return {};
 }

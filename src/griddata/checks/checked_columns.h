@@ -6,6 +6,7 @@
 // entry in it (and, for a new kind of rule, one more case in CheckRule).
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,14 @@ struct CheckRule {
   // "Passes: 9 bytes of at most 10.", "Not allowed: column 1 must be exactly
   // MA, CA or NY.", ...
   std::string Explain(std::string_view text, bool passes, int32_t col) const;
+  // The text that a failing `text` was probably meant to be, if any: the
+  // list rule's suggestion (list_suggestion.h). The length rule has none:
+  // cutting a text is the user's decision.
+  std::optional<std::string_view> Suggest(std::string_view text) const;
+  // What is wrong with a failing `text`, to follow Explain's sentence: "It
+  // is empty.", "It differs from MA only in case.", "Did you mean NY?";
+  // empty when there is nothing to add.
+  std::string Hint(std::string_view text) const;
   // What the check of column `col` looks at: "column 2 for length".
   std::string Purpose(int32_t col) const;
 };

@@ -31,7 +31,16 @@ std::string ExplainCell(const Tprx448Core& core, int32_t col, int32_t row) {
     return shownBad ? "Marked bad by an earlier check; the text has changed since and passes now."
                     : "Marked good by an earlier check; the text has changed since and fails now.";
   }
-  return deciding->rule.Explain(text, passes, col);
+  return ExplainText(deciding->rule, text, passes, col);
+}
+
+std::string ExplainText(const CheckRule& rule, std::string_view text, bool passes, int32_t col) {
+  std::string sentence = rule.Explain(text, passes, col);
+  if (!passes) {
+    const std::string hint = rule.Hint(text);
+    if (!hint.empty()) sentence += " " + hint;
+  }
+  return sentence;
 }
 
 std::string BadCountLine(const VerdictStore& verdicts, int32_t colCount, std::string_view groupSeparator) {

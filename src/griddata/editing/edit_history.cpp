@@ -1,6 +1,7 @@
 #include "griddata/editing/edit_history.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace griddata {
@@ -62,8 +63,11 @@ void EditHistory::Abandon() {
   pendingOpen_ = false;
 }
 
-void EditHistory::End(const StringGrid& grid) {
-  if (!pendingOpen_) return;
+void EditHistory::End(const StringGrid& grid, std::vector<CellChange> joined) {
+  if (!pendingOpen_) {
+    if (!joined.empty()) AddStep(std::move(joined));
+    return;
+  }
   const bool tooBig = pendingTooBig_;
   std::vector<CellChange> cells;
   cells.swap(pending_);
@@ -72,6 +76,13 @@ void EditHistory::End(const StringGrid& grid) {
     Clear();
     return;
   }
+  // Few noted cells (an edit notes one): a cell both noted and joined is
+  // taken from the notes, which hold its text from before the change.
+  std::erase_if(joined, [&](const CellChange& j) {
+    return j.before == j.after || std::any_of(cells.begin(), cells.end(), [&](const CellChange& c) {
+             return c.col == j.col && c.row == j.row;
+           });
+  });
   // The texts after are copied only as long as the step stays under the cap.
   size_t bytes = kStepSlot;
   std::erase_if(cells, [&](CellChange& c) {
@@ -82,9 +93,18 @@ void EditHistory::End(const StringGrid& grid) {
     bytes += sizeof(CellChange) + HeapOf(c.before) + HeapOf(c.after);
     return false;
   });
+  for (const CellChange& c : joined) {
+    if (bytes > maxBytes_) break;
+    bytes += sizeof(CellChange) + HeapOf(c.before) + HeapOf(c.after);
+  }
   if (bytes > maxBytes_) {
     Clear();
     return;
+  }
+  if (cells.empty()) {
+    cells = std::move(joined);
+  } else {
+    cells.insert(cells.end(), std::make_move_iterator(joined.begin()), std::make_move_iterator(joined.end()));
   }
   Push(std::move(cells));
 }

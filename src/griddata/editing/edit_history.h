@@ -45,7 +45,10 @@ class EditHistory {
   void Note(const StringGrid& grid, int32_t col, int32_t row);
   // Ends the change begun: the noted cells whose text now differs make one
   // step, and the steps undone before are gone. No change, no step.
-  void End(const StringGrid& grid);
+  // `joined` are changes already made during it (a fill of the block from
+  // an open edit), which become part of the same step; a cell among them
+  // that was also noted keeps its noted text from before.
+  void End(const StringGrid& grid, std::vector<CellChange> joined = {});
   // Forgets a change begun, without a step.
   void Abandon();
   // Records a step of changes already made (`before` and `after` of each

@@ -38,4 +38,21 @@ int32_t RowMap::ViewRowsBefore(int32_t gridRow) const {
   return static_cast<int32_t>(std::lower_bound(rows_.begin(), rows_.end(), gridRow) - rows_.begin());
 }
 
+std::vector<int32_t> RowMap::ShownAmong(std::vector<int32_t> gridRows) const {
+  std::erase_if(gridRows, [this](int32_t row) { return ToViewRow(row) < 0; });
+  return gridRows;
+}
+
+std::vector<int32_t> RowsHoldingText(const StringGrid& grid, const RowMap& rows, int32_t col, std::string_view text) {
+  std::vector<int32_t> found;
+  if (col < 0 || col >= grid.ColCount()) return found;
+  const int32_t viewRows = rows.IsIdentity() ? grid.RowCount() : rows.ViewRowCount();
+  for (int32_t viewRow = 0; viewRow < viewRows; ++viewRow) {
+    grid.TickProgress(viewRow, viewRows);
+    const int32_t row = rows.ToGridRow(viewRow);
+    if (grid.CellText(col, row) == text) found.push_back(row);
+  }
+  return found;
+}
+
 }  // namespace griddata

@@ -3,10 +3,17 @@
 // grid row ToGridRow(v). Either every row, in order (the identity), or a
 // chosen set of rows in increasing order, as a filter shows them. Shaped
 // like a proxy model's mapToSource / mapFromSource.
+//
+// A view is narrowed on the one shown: the rows it keeps are chosen among
+// the rows shown now (ShownAmong, RowsHoldingText), so views stack, e.g.
+// the rows with a bad cell, then of those the rows of one city.
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "griddata/storage/string_grid.h"
 
 namespace griddata {
 
@@ -31,11 +38,19 @@ class RowMap {
   // How many view rows show grid rows before gridRow: the view row that
   // gridRow has, or would have if it were shown.
   int32_t ViewRowsBefore(int32_t gridRow) const;
+  // Those of the grid rows given (increasing, each once) that the map shows.
+  std::vector<int32_t> ShownAmong(std::vector<int32_t> gridRows) const;
 
  private:
   bool identity_ = true;
   int32_t identityRows_ = 0;
   std::vector<int32_t> rows_;  // when not the identity
 };
+
+// The grid rows the view shows, in its order, whose cell in column `col`
+// holds exactly `text`: the same bytes, case and all. One read of that one
+// cell for each row shown, with the grid's progress ticks; none for a column
+// outside the grid. For the identity, the grid's rows as they are now.
+std::vector<int32_t> RowsHoldingText(const StringGrid& grid, const RowMap& rows, int32_t col, std::string_view text);
 
 }  // namespace griddata

@@ -117,6 +117,7 @@ void StringGrid::WriteCell(int32_t col, int32_t row, std::string_view text, bool
 }
 
 void StringGrid::StoreText(int32_t col, int32_t row, std::string_view text) {
+  ++changes_;
   const uint64_t key = CellKey(col, row);
   std::string_view field;
   if (LineField(col, row, field) && !field.empty() && field == text) {
@@ -190,6 +191,7 @@ void StringGrid::Resize(int32_t cols, int32_t rows) {
   colWidths_.resize(static_cast<size_t>(cols), DefaultColWidth);
   colCount_ = cols;
   rowCount_ = rows;
+  ++changes_;
 }
 
 void StringGrid::Clear() {
@@ -208,6 +210,7 @@ void StringGrid::DropTexts() {
   file_ = FileText();
   lineCols_ = 0;
   generation_ = NewGeneration();
+  ++changes_;
 }
 
 void StringGrid::ReleaseTexts() {

@@ -74,6 +74,10 @@ class StringGrid {
   // The grid's own store of the text typed into its editor: as SetCells, but
   // the open editor is not reloaded.
   void StoreEditorText(int32_t col, int32_t row, std::string_view text);
+  // Counts every change of a text or of the counts, so that a view kept of
+  // the texts (the Bad values table) can tell whether a change reached the
+  // grid that it was not told of.
+  uint64_t ChangeCount() const { return changes_; }
   // For tests: whether the cell has ever held a non-empty text.
   bool IsWritten(int32_t col, int32_t row) const;
   // What writing the unchanged texts of rows first to last of one column back
@@ -182,6 +186,7 @@ class StringGrid {
   int32_t lineCols_ = 0;
   // Changes whenever a row's line may change.
   uint64_t generation_ = NewGeneration();
+  uint64_t changes_ = 0;
   int lineOffsetBits_ = 32;
   std::unordered_map<uint64_t, std::string> ownTexts_;
   std::vector<uint64_t> rowHasOwn_;  // one bit a row: some cell of it has an own text

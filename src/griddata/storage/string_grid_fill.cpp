@@ -162,6 +162,7 @@ void StringGrid::InstallFill(PreparedFill&& fill) {
   colCount_ = fill.cols;
   rowCount_ = fill.rows;
   generation_ = NewGeneration();
+  ++changes_;
   if (view_ == nullptr) return;
   if (rowsChange) view_->RepaintAll();
   if (colsChange) view_->RepaintAll();

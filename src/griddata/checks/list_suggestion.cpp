@@ -1,0 +1,105 @@
+#include "griddata/checks/list_suggestion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace griddata {
+
+namespace {
+
+char32_t FoldAscii(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
+
+bool Ignored(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'.'; }
+
+// Code points of a text; each byte of a sequence that is not valid UTF-8 on
+// its own, as 0xDC00 + byte, so that it is one character that matches no
+// letter.
+std::vector<char32_t> CodePoints(std::string_view text) {
+  std::vector<char32_t> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    size_t len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    bool valid = len > 0 && i + len <= text.size();
+    for (size_t k = 1; valid && k < len; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      valid = (b & 0xC0) == 0x80;
+      c = (c << 6) | (b & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not characters.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (valid && (c < kLeast[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
+    if (!valid) {
+      out.push_back(0xDC00 + b0);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += len;
+  }
+  return out;
+}
+
+// Folded to ASCII lower case, with spaces and full stops left out or kept.
+std::vector<char32_t> Normal(std::string_view text, bool dropIgnored) {
+  std::vector<char32_t> out;
+  for (char32_t c : CodePoints(text)) {
+    if (dropIgnored && Ignored(c)) continue;
+    out.push_back(FoldAscii(c));
+  }
+  return out;
+}
+
+// Whether one character added, dropped or changed turns a into b.
+bool OneEditApart(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
+  const std::vector<char32_t>& longer = a.size() >= b.size() ? a : b;
+  const std::vector<char32_t>& shorter = a.size() >= b.size() ? b : a;
+  if (longer.size() - shorter.size() > 1) return false;
+  size_t i = 0;
+  while (i < shorter.size() && shorter[i] == longer[i]) ++i;
+  if (longer.size() == shorter.size()) {
+    if (i == shorter.size()) return false;  // equal
+    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i) + 1, shorter.end(),
+                      longer.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+  return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i), shorter.end(),
+                    longer.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+}
+
+// The one accepted value `fits` says yes to; none for none or several.
+template <typename Fits>
+std::optional<std::string_view> OnlyOne(std::span<const std::string_view> accepted, Fits fits) {
+  std::optional<std::string_view> found;
+  for (std::string_view value : accepted) {
+    if (!fits(value)) continue;
+    if (found && *found != value) return std::nullopt;
+    found = value;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::string_view> SuggestAcceptedValue(std::string_view text,
+                                                     std::span<const std::string_view> accepted) {
+  if (text.empty()) return std::nullopt;
+  const std::vector<char32_t> normal = Normal(text, true);
+  if (!normal.empty()) {
+    if (auto same = OnlyOne(accepted, [&](std::string_view v) { return Normal(v, true) == normal; })) return same;
+  }
+  return OnlyOne(accepted, [&](std::string_view v) { return OneEditApart(Normal(v, true), normal); });
+}
+
+std::string ListRuleHint(std::string_view text, std::span<const std::string_view> accepted) {
+  if (text.empty()) return "It is empty.";
+  const std::vector<char32_t> folded = Normal(text, false);
+  for (std::string_view value : accepted) {
+    if (value != text && Normal(value, false) == folded) return "It differs from " + std::string(value) + " only in case.";
+  }
+  if (const auto suggestion = SuggestAcceptedValue(text, accepted)) return "Did you mean " + std::string(*suggestion) + "?";
+  return {};
+}
+
+}  // namespace griddata

@@ -1,0 +1,377 @@
+#include "window/badvalues.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "grid/badcellnavigation.h"
+#include "grid/gridcommands.h"
+#include "grid/editortext.h"
+#include "grid/gridundo.h"
+#include "grid/gridwidget.h"
+#include "grid/groupedcount.h"
+#include "grid/handlerguard.h"
+#include "griddata/checks/bad_texts.h"
+#include "griddata/editing/change_all.h"
+#include "window/badvaluesdialog.h"
+#include "window/badvaluesmodel.h"
+#include "window/busyindicator.h"
+
+BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core, Recheck recheck)
+    : QObject(window),
+      window_(window),
+      grid_(grid),
+      undo_(undo),
+      core_(core),
+      recheck_(std::move(recheck)),
+      open_(grid->Commands().Action(GridCommand::BadValues)),
+      model_(new BadValuesModel(this)),
+      typingPause_(new QTimer(this)) {
+  // Keystrokes in the grid move counts at once, but the table shows them
+  // when typing pauses: its repaint costs far more than a keystroke.
+  typingPause_->setSingleShot(true);
+  typingPause_->setInterval(kTypingPauseMs);
+  connect(typingPause_, &QTimer::timeout, this, &BadValues::Refresh);
+  // F7 and "Bad values…" in the grid's menu (gridcommands.h).
+  grid_->Commands().Bind(GridCommand::BadValues, [this] { Open(); });
+  connect(grid_, &GridWidget::editOpened, this, &BadValues::EditOpened);
+  connect(grid_, &GridWidget::setEditText, this, [this](int col, int row) { EditTextSet(col, row); });
+  connect(grid_, &GridWidget::editClosed, this, [this] { tracking_ = false; });
+  connect(grid_, &GridWidget::rowMappingChanged, this, [this] { ScheduleRefresh(true); });
+}
+
+BadValuesDialog* BadValues::Dialog() {
+  if (dialog_ != nullptr) return dialog_;
+  dialog_ = new BadValuesDialog(window_, model_);
+  connect(dialog_, &BadValuesDialog::currentRowChosen, this, &BadValues::RowChosen);
+  connect(dialog_, &BadValuesDialog::nextCellRequested, this, &BadValues::GoToNextCell);
+  connect(dialog_, &BadValuesDialog::copyRequested, this, &BadValues::CopySelected);
+  connect(dialog_, &BadValuesDialog::changeAllRequested, this, &BadValues::ChangeAll);
+  connect(dialog_, &BadValuesDialog::changeAllSuggestedRequested, this, &BadValues::ChangeAllSuggested);
+  connect(dialog_, &BadValuesDialog::showRowsRequested, this, &BadValues::ShowRows);
+  connect(dialog_, &BadValuesDialog::changeToEdited, this, [this] {
+    dialog_->SetMessage({});
+    UpdateNote();
+  });
+  connect(dialog_->Table()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateNote(); });
+  connect(dialog_, &QDialog::finished, this, &BadValues::DialogClosed);
+  // Whatever changed the grid while the user was elsewhere shows when the
+  // dialog is looked at again.
+  dialog_->installEventFilter(this);
+  return dialog_;
+}
+
+bool BadValues::IsOpen() const { return dialog_ != nullptr && dialog_->isVisible(); }
+
+QString BadValues::CountText(int64_t texts, int64_t cells, bool allRows) {
+  const QString where = allRows ? QString() : QStringLiteral(" of the rows shown");
+  if (texts == 0) return allRows ? QStringLiteral("No bad texts") : QStringLiteral("No bad texts in the rows shown");
+  return QStringLiteral("%1 %2 in %3 %4%5")
+      .arg(GroupedCount(texts), texts == 1 ? QStringLiteral("bad text") : QStringLiteral("bad texts"),
+           GroupedCount(cells), cells == 1 ? QStringLiteral("cell") : QStringLiteral("cells"), where);
+}
+
+QString BadValues::ChangedText(int64_t cells) {
+  return cells == 1 ? QStringLiteral("Changed 1 cell.") : QStringLiteral("Changed %1 cells.").arg(GroupedCount(cells));
+}
+
+QWidget* BadValues::BusyWindow() const {
+  return dialog_ != nullptr && dialog_->isActiveWindow() ? static_cast<QWidget*>(dialog_) : window_;
+}
+
+void BadValues::Open() {
+  prx448::RunHandler([this] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    const bool wasOpen = IsOpen();
+    Dialog();
+    grid_->SetFrameWithoutFocus(true);
+    if (wasOpen) {
+      if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
+      dialog_->Open();
+      return;
+    }
+    dialog_->SetMessage({});
+    Recount();
+    dialog_->SelectOnly(model_->rowCount() > 0 ? 0 : -1);
+    dialog_->Open();
+    if (dialog_->CurrentRow() >= 0) RowChosen(dialog_->CurrentRow());
+  });
+}
+
+void BadValues::DialogClosed() {
+  typingPause_->stop();
+  model_->Clear();
+  tracking_ = false;
+  deltas_.clear();
+  if (grid_ == nullptr) return;
+  grid_->SetFrameWithoutFocus(false);
+  window_->activateWindow();
+  // Back where the user was: the grid, or the cell editor still open on it.
+  if (grid_->IsEditing()) {
+    grid_->Editor()->setFocus(Qt::OtherFocusReason);
+  } else {
+    grid_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool BadValues::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dialog_ && event->type() == QEvent::WindowActivate && IsOpen() &&
+      core_.sgData.ChangeCount() != accountedChanges_) {
+    ScheduleRefresh(true);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void BadValues::TrackEditedCell() {
+  tracking_ = grid_ != nullptr && grid_->IsEditing() && grid_->ViewRowCount() > 0;
+  if (!tracking_) return;
+  trackedCol_ = grid_->CurrentCol();
+  trackedRow_ = grid_->CurrentRow();
+  trackedText_ = core_.sgData.CellText(trackedCol_, trackedRow_);
+  const std::vector<int32_t> columns = griddata::CheckedColumnList(model_->Checks());
+  trackedCounted_ = std::binary_search(columns.begin(), columns.end(), trackedCol_) &&
+                    core_.Verdicts().IsBad(trackedCol_, trackedRow_);
+}
+
+void BadValues::EditOpened() {
+  if (!IsOpen()) return;
+  prx448::RunHandler([this] { TrackEditedCell(); });
+}
+
+void BadValues::EditTextSet(int col, int row) {
+  if (!IsOpen()) return;
+  prx448::RunHandler([&] {
+    if (!tracking_ || col != trackedCol_ || row != trackedRow_) {
+      ScheduleRefresh(true);
+      return;
+    }
+    const uint64_t changes = core_.sgData.ChangeCount();
+    // A write of another cell since the table was last brought up to date.
+    if (changes - accountedChanges_ > 1) recountPending_ = true;
+    accountedChanges_ = changes;
+    const std::string_view text = core_.sgData.CellText(col, row);
+    const std::vector<int32_t> columns = griddata::CheckedColumnList(model_->Checks());
+    const bool counted = std::binary_search(columns.begin(), columns.end(), col) && core_.Verdicts().IsBad(col, row);
+    if (text == trackedText_ && counted == trackedCounted_) return;
+    if (trackedCounted_) deltas_.push_back({col, trackedText_, -1});
+    if (counted) deltas_.push_back({col, std::string(text), 1});
+    trackedText_ = text;
+    trackedCounted_ = counted;
+    if (!refreshPending_) typingPause_->start();
+  });
+}
+
+void BadValues::VerdictsChanged(int32_t col, int32_t row) {
+  if (!IsOpen()) return;
+  // The cell under the editor: its keystroke's counts follow in EditTextSet.
+  if (tracking_ && col == trackedCol_ && row == trackedRow_) return;
+  ScheduleRefresh(true);
+}
+
+void BadValues::TextsChanged() {
+  if (IsOpen()) ScheduleRefresh(false);
+}
+
+void BadValues::ScheduleRefresh(bool recount) {
+  if (!IsOpen()) return;
+  recountPending_ = recountPending_ || recount;
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(this, &BadValues::Refresh, Qt::QueuedConnection);
+}
+
+bool BadValues::UpdatePending() const { return refreshPending_ || typingPause_->isActive(); }
+
+void BadValues::Refresh() {
+  refreshPending_ = false;
+  typingPause_->stop();
+  if (!IsOpen() || grid_ == nullptr) {
+    recountPending_ = false;
+    deltas_.clear();
+    return;
+  }
+  prx448::RunHandler([this] {
+    if (recountPending_ || core_.sgData.ChangeCount() != accountedChanges_) {
+      Recount();
+      return;
+    }
+    for (const Delta& d : deltas_) model_->Adjust(d.col, d.text, d.delta);
+    deltas_.clear();
+    ShowCount();
+  });
+}
+
+void BadValues::Recount() {
+  recountPending_ = false;
+  deltas_.clear();
+  // The selection is kept on its texts.
+  std::vector<std::pair<int32_t, std::string>> selected = dialog_->isVisible() ? SelectedTexts() : decltype(selected)();
+  std::pair<int32_t, std::string> current{-1, {}};
+  if (dialog_->CurrentRow() >= 0) {
+    const griddata::BadText& e = model_->Entry(dialog_->CurrentRow());
+    current = {e.col, e.text};
+  }
+  {
+    const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Counting bad values"));
+    model_->Recount(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping());
+  }
+  accountedChanges_ = core_.sgData.ChangeCount();
+  restoring_ = true;
+  QItemSelectionModel* selection = dialog_->Table()->selectionModel();
+  const int64_t currentAt = current.first >= 0 ? model_->Table().IndexOf(current.first, current.second) : -1;
+  if (currentAt >= 0) {
+    selection->setCurrentIndex(model_->index(static_cast<int>(currentAt), 0), QItemSelectionModel::NoUpdate);
+  }
+  QItemSelection keep;
+  for (const auto& [col, text] : selected) {
+    const int64_t at = model_->Table().IndexOf(col, text);
+    if (at >= 0) keep.select(model_->index(static_cast<int>(at), 0), model_->index(static_cast<int>(at), BadValuesModel::kColumns - 1));
+  }
+  selection->select(keep, QItemSelectionModel::ClearAndSelect);
+  restoring_ = false;
+  TrackEditedCell();
+  ShowCount();
+  UpdateNote();
+}
+
+void BadValues::ShowCount() {
+  if (dialog_ == nullptr || grid_ == nullptr) return;
+  dialog_->SetCountLine(CountText(static_cast<int64_t>(model_->Table().Size()), model_->Table().Cells(), grid_->ShowsAllRows()));
+}
+
+std::vector<std::pair<int32_t, std::string>> BadValues::SelectedTexts() const {
+  std::vector<std::pair<int32_t, std::string>> texts;
+  if (dialog_ == nullptr) return texts;
+  for (int row : dialog_->SelectedRows()) {
+    if (row < 0 || row >= model_->rowCount()) continue;
+    const griddata::BadText& e = model_->Entry(row);
+    texts.emplace_back(e.col, e.text);
+  }
+  return texts;
+}
+
+void BadValues::RowChosen(int row) {
+  if (restoring_ || grid_ == nullptr || row < 0 || row >= model_->rowCount()) return;
+  prx448::RunHandler([&] {
+    const griddata::BadText& e = model_->Entry(row);
+    dialog_->ChangeToField()->setText(
+        EditorTextOf(griddata::BadTextSuggestion(model_->Checks(), e.col, e.text)));
+    dialog_->SetMessage({});
+    UpdateNote();
+    const std::optional<int32_t> found = griddata::NextBadCellHolding(core_.sgData, core_.Verdicts(), grid_->RowMapping(),
+                                                                      e.col, e.text, -1, true);
+    if (found) grid_->SetCurrentCell(e.col, grid_->RowMapping().ToGridRow(*found));
+  });
+}
+
+void BadValues::GoToNextCell() {
+  prx448::RunHandler([this] {
+    const int row = dialog_->CurrentRow();
+    if (grid_ == nullptr || row < 0 || row >= model_->rowCount()) {
+      prx448::Beep();
+      return;
+    }
+    const griddata::BadText& e = model_->Entry(row);
+    const int32_t from = grid_->CurrentCol() == e.col && grid_->ViewRowCount() > 0 ? grid_->CurrentViewRow() : -1;
+    const std::optional<int32_t> found =
+        griddata::NextBadCellHolding(core_.sgData, core_.Verdicts(), grid_->RowMapping(), e.col, e.text, from, true);
+    if (!found) {
+      prx448::Beep();
+      return;
+    }
+    grid_->SetCurrentCell(e.col, grid_->RowMapping().ToGridRow(*found));
+  });
+}
+
+void BadValues::UpdateNote() {
+  if (dialog_ == nullptr) return;
+  const std::string to = dialog_->ChangeToBytes();
+  std::set<int32_t> columns;
+  for (const auto& [col, text] : SelectedTexts()) columns.insert(col);
+  QStringList notes;
+  for (int32_t col : columns) {
+    const std::string note = griddata::StillBadNote(model_->Checks(), col, to);
+    if (!note.empty()) notes << QString::fromStdString(note);
+  }
+  dialog_->SetNote(notes.join(QLatin1Char('\n')));
+}
+
+void BadValues::RunChange(const std::vector<griddata::TextChange>& changes) {
+  grid_->CloseOpenEdit();  // the edit's own re-check and undo step come first
+  std::vector<griddata::CellChange> done;
+  {
+    const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Changing"));
+    done = griddata::ChangeBadTexts(core_.sgData, core_.Verdicts(), grid_->RowMapping(), changes,
+                                    [this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
+  }
+  const auto changed = static_cast<int64_t>(done.size());
+  undo_->AddStep(std::move(done));
+  QString note = ChangedText(changed);
+  // The history keeps 64 MiB of texts: a larger step cannot be kept.
+  if (changed > 0 && undo_->History().UndoSteps() == 0) note += QStringLiteral(" This change is too large to undo.");
+  dialog_->SetMessage(note);
+  ScheduleRefresh(true);
+}
+
+void BadValues::ChangeAll() {
+  prx448::RunHandler([this] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    const std::string to = dialog_->ChangeToBytes();
+    std::vector<griddata::TextChange> changes;
+    for (auto& [col, text] : SelectedTexts()) changes.push_back({col, std::move(text), to});
+    if (changes.empty()) {
+      prx448::Beep();
+      return;
+    }
+    RunChange(changes);
+  });
+}
+
+void BadValues::ChangeAllSuggested() {
+  prx448::RunHandler([this] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
+    const std::vector<griddata::TextChange> changes = griddata::SuggestedChanges(model_->Table(), model_->Checks());
+    if (changes.empty()) {
+      dialog_->SetMessage(QStringLiteral("No bad text has a suggestion."));
+      prx448::Beep();
+      return;
+    }
+    RunChange(changes);
+  });
+}
+
+void BadValues::ShowRows() {
+  prx448::RunHandler([this] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    const auto texts = SelectedTexts();
+    std::vector<int32_t> rows;
+    {
+      const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Finding rows"));
+      rows = griddata::RowsHoldingBadTexts(core_.sgData, core_.Verdicts(), grid_->RowMapping(), texts);
+    }
+    if (rows.empty() || !grid_->NarrowToRows(std::move(rows))) {
+      dialog_->SetMessage(QStringLiteral("No row shown holds the selected texts."));
+      prx448::Beep();
+      return;
+    }
+    dialog_->SetMessage({});
+  });
+}
+
+void BadValues::CopySelected() {
+  prx448::RunHandler([this] {
+    std::vector<size_t> indices;
+    for (int row : dialog_->SelectedRows()) indices.push_back(static_cast<size_t>(row));
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(griddata::BadTextLines(model_->Table(), indices, model_->Checks())));
+  });
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The Bad values command: F7 in the grid, or "Bad values…" in its context
+// menu, opens the Bad values dialog (badvaluesdialog.h) on the distinct bad
+// texts of the checked columns, counted from the verdict store's bad cells
+// over the rows the grid shows. While the dialog is open the table follows
+// every change of a text or a verdict, batched: a keystroke in the cell
+// editor moves the counts of its old and new text, shown once typing pauses
+// for a moment; any other change (a paste, an undo, a replace, a load, a
+// view of other rows) counts the table anew at the end of the event-loop
+// turn, as the count line follows.
+//
+// Choosing a row makes the first cell holding its text current in the grid;
+// Enter goes on to the next. Change All and Change All Suggested write the
+// bad cells of the rows shown as one undo step of the grid, checking exactly
+// the cells they changed; Show Rows narrows the grid's view to the rows
+// holding the selected texts.
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "griddata/editing/change_all.h"
+#include "griddata/prx448_core.h"
+
+class BadValuesDialog;
+class BadValuesModel;
+class GridUndo;
+class GridWidget;
+class QAction;
+class QTimer;
+
+class BadValues : public QObject {
+  Q_OBJECT
+
+ public:
+  // The one-cell check of a cell whose text a change wrote.
+  using Recheck = std::function<void(int32_t col, int32_t row)>;
+
+  // Binds the grid's Bad values command (F7); works on `core`'s grid and
+  // verdicts, records steps in `undo`.
+  BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core, Recheck recheck);
+
+  QAction* OpenAction() const { return open_; }
+  // Made at the first use.
+  BadValuesDialog* Dialog();
+  BadValuesModel* Model() const { return model_; }
+  bool IsOpen() const;
+
+  // The commands, as the keys and the buttons run them.
+  void Open();
+  void GoToNextCell();
+  void ChangeAll();
+  void ChangeAllSuggested();
+  void ShowRows();
+  void CopySelected();
+
+  // Told by the window of every change of a verdict, and after cells'
+  // texts have been written and checked (a paste, an undo, a replace).
+  void VerdictsChanged(int32_t col, int32_t row);
+  void TextsChanged();
+
+  // Whether a change is still to reach the table: at the end of this
+  // event-loop turn, or once typing in the grid pauses.
+  bool UpdatePending() const;
+  static constexpr int kTypingPauseMs = 250;
+
+  // The dialog's texts.
+  static QString CountText(int64_t texts, int64_t cells, bool allRows);
+  static QString ChangedText(int64_t cells);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void EditOpened();
+  void EditTextSet(int col, int row);
+  void ScheduleRefresh(bool recount);
+  void Refresh();
+  void Recount();
+  void ShowCount();
+  void RowChosen(int row);
+  void UpdateNote();
+  void DialogClosed();
+  // The selected rows' (column, text) pairs.
+  std::vector<std::pair<int32_t, std::string>> SelectedTexts() const;
+  void RunChange(const std::vector<griddata::TextChange>& changes);
+  QWidget* BusyWindow() const;
+  void TrackEditedCell();
+
+  QWidget* window_;
+  QPointer<GridWidget> grid_;
+  QPointer<GridUndo> undo_;
+  griddata::Tprx448Core& core_;
+  Recheck recheck_;
+  QAction* open_;
+  BadValuesModel* model_;
+  BadValuesDialog* dialog_ = nullptr;  // a child of the window
+  QTimer* typingPause_;
+
+  // The batched update: a recount, or the counts the cell editor moved.
+  bool refreshPending_ = false;
+  bool recountPending_ = false;
+  struct Delta {
+    int32_t col;
+    std::string text;
+    int64_t delta;
+  };
+  std::vector<Delta> deltas_;
+  uint64_t accountedChanges_ = 0;  // the grid's ChangeCount() the table stands for
+  // The cell the editor is open on, as the table counts it.
+  bool tracking_ = false;
+  int32_t trackedCol_ = 0;
+  int32_t trackedRow_ = 0;
+  std::string trackedText_;
+  bool trackedCounted_ = false;
+  bool restoring_ = false;  // the table's selection is being put back after a recount
+};

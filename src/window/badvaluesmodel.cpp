@@ -1,0 +1,86 @@
+#include "window/badvaluesmodel.h"
+
+#include "grid/groupedcount.h"
+#include "griddata/checks/visible_text.h"
+
+BadValuesModel::BadValuesModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void BadValuesModel::Recount(const griddata::StringGrid& grid, const griddata::VerdictStore& verdicts,
+                             const griddata::CheckTable& checks, const griddata::RowMap& shown) {
+  beginResetModel();
+  checks_ = checks;
+  try {
+    table_.Count(grid, verdicts, checks, shown);
+  } catch (...) {
+    table_.Clear();
+    endResetModel();
+    throw;
+  }
+  endResetModel();
+}
+
+void BadValuesModel::Clear() {
+  beginResetModel();
+  table_.Clear();
+  endResetModel();
+}
+
+void BadValuesModel::Adjust(int32_t col, std::string_view text, int64_t delta) {
+  const griddata::BadTextTable::Move move = table_.Plan(col, text, delta);
+  const auto from = static_cast<int>(move.from);
+  const auto to = static_cast<int>(move.to);
+  if (move.from < 0 && move.to < 0) return;
+  if (move.from < 0) {
+    beginInsertRows({}, to, to);
+    table_.Adjust(col, text, delta);
+    endInsertRows();
+  } else if (move.to < 0) {
+    beginRemoveRows({}, from, from);
+    table_.Adjust(col, text, delta);
+    endRemoveRows();
+  } else if (from == to) {
+    table_.Adjust(col, text, delta);
+    emit dataChanged(index(to, kCells), index(to, kCells));
+  } else {
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    table_.Adjust(col, text, delta);
+    endMoveRows();
+    emit dataChanged(index(to, kCells), index(to, kCells));
+  }
+}
+
+int BadValuesModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(table_.Size());
+}
+
+int BadValuesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant BadValuesModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const griddata::BadText& e = Entry(index.row());
+  if (role == Qt::TextAlignmentRole) {
+    return index.column() == kColumn || index.column() == kCells ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole) return {};
+  switch (index.column()) {
+    case kColumn: return QString::number(e.col);
+    case kText: return QString::fromStdString(griddata::VisibleText(e.text));
+    case kCells: return GroupedCount(e.count);
+    case kReason: return QString::fromStdString(griddata::BadTextReason(checks_, e.col, e.text));
+    case kSuggestion: return QString::fromStdString(griddata::BadTextSuggestion(checks_, e.col, e.text));
+    default: return {};
+  }
+}
+
+QVariant BadValuesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  switch (section) {
+    case kColumn: return QStringLiteral("Column");
+    case kText: return QStringLiteral("Text");
+    case kCells: return QStringLiteral("Cells");
+    case kReason: return QStringLiteral("Reason");
+    case kSuggestion: return QStringLiteral("Suggestion");
+    default: return {};
+  }
+}

@@ -1,0 +1,253 @@
+// The Bad values dialog with the real keys: F7, the table's selection, Enter,
+// Ctrl+A and Ctrl+C, Change All, Change All Suggested and Show Rows with the
+// grid's undo, the note on a text that would still be bad, the table
+// following edits and undo, accessibility and Escape.
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QTableView>
+#include <string>
+
+#include "grid/gridundo.h"
+#include "grid_fixture.h"
+#include "window/badvalues.h"
+#include "window/badvaluesdialog.h"
+#include "window/badvaluesmodel.h"
+
+namespace {
+
+// Column 1: ma, Ma, N.Y., ma, TX, (empty), CA, ma; column 2: one city too long.
+constexpr const char* kStates =
+    "id0,ma,Boston\r\n"
+    "id1,Ma,Springfields\r\n"
+    "id2,N.Y.,Albany\r\n"
+    "id3,ma,Salem\r\n"
+    "id4,TX,Austin\r\n"
+    "id5,,Lowell\r\n"
+    "id6,CA,Fresno\r\n"
+    "id7,ma,Worcester\r\n";
+
+class BadValuesTest : public GridFixture {
+ protected:
+  CountedBeeps beeps;
+  BadValuesDialog* Dialog() const { return window->findChild<BadValuesDialog*>(); }
+  BadValuesModel* Model() const { return window->findChild<BadValues*>()->Model(); }
+  QTableView* Table() const { return Dialog()->Table(); }
+  void OpenWithF7() {
+    Key(Qt::Key_F7);
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Table(); }, 5000));
+  }
+  // The table's rows as "column|text|cells|suggestion", once queued updates have run.
+  std::vector<std::string> Rows() const {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->findChild<BadValues*>()->UpdatePending(); }, 5000));
+    std::vector<std::string> rows;
+    for (int r = 0; r < Model()->rowCount(); ++r) {
+      std::string row;
+      for (int c : {BadValuesModel::kColumn, BadValuesModel::kText, BadValuesModel::kCells, BadValuesModel::kSuggestion}) {
+        if (!row.empty()) row += "|";
+        row += Model()->index(r, c).data().toString().toStdString();
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  void Alt(Qt::Key key, const char* buttonName) {
+    auto* button = Dialog()->findChild<QAbstractButton*>(buttonName);
+    ASSERT_NE(button, nullptr);
+    bool clicked = false;
+    const auto connection = QObject::connect(button, &QAbstractButton::clicked, [&] { clicked = true; });
+    Key(key, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked; }, 5000)) << buttonName;
+    QObject::disconnect(connection);
+    QApplication::processEvents();
+  }
+  // The user clicks into the main window: the grid has the keys again.
+  void BackToGrid() {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == grid; }, 5000));
+  }
+  std::pair<int, int> Current() const { return {grid->CurrentCol(), grid->CurrentRow()}; }
+  std::string CountLine() const { return Dialog()->CountLine().toStdString(); }
+  std::string Message() const { return Dialog()->Message().toStdString(); }
+};
+
+using At = std::pair<int, int>;
+using Strings = std::vector<std::string>;
+
+const Strings kOpened = {"1|ma|3|MA", "1|(empty)|1|", "1|Ma|1|MA", "1|N.Y.|1|NY", "1|TX|1|", "2|Springfields|1|"};
+
+}  // namespace
+
+TEST_F(BadValuesTest, F7OpensTheTableOnItsFirstRowAndShowsThatTextsFirstCell) {
+  Load(kStates);
+  Browse(0, 6);
+  OpenWithF7();
+  EXPECT_EQ(Dialog()->windowTitle().toStdString(), "Bad values");
+  EXPECT_FALSE(Dialog()->isModal());
+  EXPECT_EQ(Rows(), kOpened);
+  EXPECT_EQ(CountLine(), "6 bad texts in 8 cells");
+  EXPECT_EQ(Dialog()->CurrentRow(), 0);
+  EXPECT_EQ(Current(), At(1, 0));
+  EXPECT_EQ(Dialog()->ChangeToField()->text().toStdString(), "MA");
+  // The reason is the cell's explanation.
+  EXPECT_EQ(Model()->index(0, BadValuesModel::kReason).data().toString().toStdString(),
+            "Not allowed: column 1 must be exactly MA, CA or NY. It differs from MA only in case.");
+  // Enter goes on to the next cell holding the text, round the end.
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Current(), At(1, 3));
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Current(), At(1, 0));
+  // Down selects the next text and shows its cell.
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Current(), At(1, 5));
+  EXPECT_EQ(Dialog()->ChangeToField()->text().toStdString(), "");
+  // F7 from the grid again: the same dialog, in front, as it was.
+  BackToGrid();
+  OpenWithF7();
+  EXPECT_EQ(window->findChildren<BadValuesDialog*>().size(), 1);
+  EXPECT_EQ(Dialog()->CurrentRow(), 1);
+  // Escape closes it and gives the grid the focus back.
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(Dialog()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == grid; }, 5000));
+}
+
+TEST_F(BadValuesTest, TheContextMenuHasTheItem) {
+  Load(kStates);
+  QAction* item = nullptr;
+  for (QAction* a : grid->actions()) {
+    if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Bad values\u2026")) item = a;
+  }
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F7));
+  item->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Dialog() != nullptr && Dialog()->isVisible(); }, 5000));
+}
+
+TEST_F(BadValuesTest, CtrlACtrlCCopiesTheRowsAsTabSeparatedLines) {
+  Load(kStates);
+  OpenWithF7();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(copied.substr(0, copied.find("\r\n") + 2),
+            "1\tma\t3\tNot allowed: column 1 must be exactly MA, CA or NY. It differs from MA only in case.\tMA\r\n");
+  EXPECT_NE(copied.find("2\tSpringfields\t1\tToo long: 12 bytes; column 2 holds at most 10.\t\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 6);
+}
+
+TEST_F(BadValuesTest, TheTableFollowsTypingAndUndoInTheGrid) {
+  Load(kStates);
+  OpenWithF7();
+  BackToGrid();
+  Browse(1, 4);  // TX
+  // Keystrokes move counts; they never count the table anew.
+  int recounts = 0;
+  const auto counting = QObject::connect(Model(), &QAbstractItemModel::modelReset, [&] { ++recounts; });
+  Key(Qt::Key_Return);
+  Key(Qt::Key_End);
+  Type("X");  // TXX
+  EXPECT_EQ(Rows(), (Strings{"1|ma|3|MA", "1|(empty)|1|", "1|Ma|1|MA", "1|N.Y.|1|NY", "1|TXX|1|", "2|Springfields|1|"}));
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  Type("ma");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Rows(), (Strings{"1|ma|4|MA", "1|(empty)|1|", "1|Ma|1|MA", "1|N.Y.|1|NY", "2|Springfields|1|"}));
+  EXPECT_EQ(CountLine(), "5 bad texts in 8 cells");
+  EXPECT_EQ(recounts, 0);
+  QObject::disconnect(counting);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Rows(), kOpened);
+}
+
+TEST_F(BadValuesTest, ChangeAllSuggestedIsOneStepThatCtrlZUndoes) {
+  Load(kStates);
+  OpenWithF7();
+  Alt(Qt::Key_S, "changeAllSuggested");
+  EXPECT_EQ(Message(), "Changed 5 cells.");
+  EXPECT_EQ(Cell(1, 0) + Cell(1, 1) + Cell(1, 2) + Cell(1, 3) + Cell(1, 7), "MAMANYMAMA");
+  EXPECT_FALSE(IsBad(1, 2));
+  EXPECT_EQ(Rows(), (Strings{"1|(empty)|1|", "1|TX|1|", "2|Springfields|1|"}));
+  BackToGrid();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(1, 0) + Cell(1, 1) + Cell(1, 2) + Cell(1, 3) + Cell(1, 7), "maMaN.Y.mama");
+  EXPECT_TRUE(IsBad(1, 2));
+  EXPECT_EQ(Rows(), kOpened);
+}
+
+TEST_F(BadValuesTest, ChangeAllTakesTheFieldAndSaysWhenTheTextWouldStillBeBad) {
+  Load(kStates);
+  OpenWithF7();
+  Key(Qt::Key_T, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), Dialog()->ChangeToField());
+  Dialog()->ChangeToField()->selectAll();
+  Type("MX");
+  EXPECT_EQ(Dialog()->Note().toStdString(), "MX would still be bad: Not allowed: column 1 must be exactly MA, CA or NY.");
+  Key(Qt::Key_Backspace);
+  Type("A");
+  EXPECT_EQ(Dialog()->Note().toStdString(), "");
+  Alt(Qt::Key_A, "changeAll");
+  EXPECT_EQ(Message(), "Changed 3 cells.");
+  EXPECT_EQ(Cell(1, 0) + Cell(1, 3) + Cell(1, 7) + Cell(1, 1), "MAMAMAMa");
+  EXPECT_EQ(window->findChild<GridUndo*>()->History().UndoSteps(), 1u);
+}
+
+TEST_F(BadValuesTest, ShowRowsNarrowsTheViewToTheSelectedTextsRows) {
+  Load(kStates);
+  OpenWithF7();
+  Key(Qt::Key_Down, Qt::ShiftModifier);  // ma and (empty)
+  Alt(Qt::Key_R, "showRows");
+  EXPECT_FALSE(grid->ShowsAllRows());
+  EXPECT_EQ(grid->ViewRowCount(), 4);
+  EXPECT_EQ(grid->CurrentRow(), 0);
+  // The table counts the rows shown.
+  EXPECT_EQ(Rows(), (Strings{"1|ma|3|MA", "1|(empty)|1|"}));
+  EXPECT_EQ(CountLine(), "2 bad texts in 4 cells of the rows shown");
+}
+
+TEST_F(BadValuesTest, TheTableIsReadAsATable) {
+  Load(kStates);
+  OpenWithF7();
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Table());
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->tableInterface(), nullptr);
+  EXPECT_EQ(table->tableInterface()->rowCount(), 6);
+  EXPECT_EQ(table->tableInterface()->columnCount(), 5);
+  QAccessibleInterface* cell = table->tableInterface()->cellAt(3, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), "N.Y.");
+  EXPECT_EQ(table->text(QAccessible::Name).toStdString(), "Bad values");
+}
+
+TEST_F(BadValuesTest, TheCellsExplanationSaysWhatIsWrong) {
+  Load(kStates);
+  Browse(1, 2);
+  EXPECT_EQ(grid->CellExplanation(1, 2).toStdString(), "Not allowed: column 1 must be exactly MA, CA or NY. Did you mean NY?");
+  EXPECT_NE(window->findChild<QLabel*>("laCurrentCell")->accessibleName().toStdString().find("Did you mean NY?"), std::string::npos);
+  QAccessibleInterface* gridInterface = QAccessible::queryAccessibleInterface(grid);
+  ASSERT_NE(gridInterface->tableInterface(), nullptr);
+  QAccessibleInterface* cell = gridInterface->tableInterface()->cellAt(5, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_NE(cell->text(QAccessible::Description).toStdString().find("It is empty."), std::string::npos);
+}
+
+TEST_F(BadValuesTest, TheTableFollowsAPasteOfOneBadTextOverAnotherAndItsUndo) {
+  Load(kStates);
+  OpenWithF7();
+  BackToGrid();
+  // A bad text over another: no verdict changes, the texts do.
+  QGuiApplication::clipboard()->setText(QStringLiteral("Ma"));
+  Browse(1, 4);  // TX
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Cell(1, 4), "Ma");
+  EXPECT_EQ(Rows(), (Strings{"1|ma|3|MA", "1|Ma|2|MA", "1|(empty)|1|", "1|N.Y.|1|NY", "2|Springfields|1|"}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Rows(), kOpened);
+}
