@@ -35,6 +35,9 @@ class BusyIndicator : public griddata::IProgress {
   // Ends the running indicator early, e.g. before a message box: the normal
   // cursor is back and the dialog gone. Does nothing when none is running.
   static void FinishRunning();
+  // Whether a long command is running: what a timer would start now must
+  // wait until it is done.
+  static bool Running() { return running != nullptr; }
 
   // Milliseconds after which the progress dialog shows, and the least time
   // between two repaints of the window while busy.

@@ -27,9 +27,15 @@ CurrentCellLine::CurrentCellLine(QWidget* parent) : QLabel(parent) {
 QString CurrentCellLine::PlaceText(const Place& place) {
   const QString column = QStringLiteral("column %1").arg(GroupedCount(place.col));
   if (place.allRowsShown) return QStringLiteral("row %1, %2").arg(GroupedCount(place.row), column);
-  return QStringLiteral("row %1 of %2, %3; %4 of %5 rows shown")
-      .arg(GroupedCount(place.row), GroupedCount(place.rowCount), column, GroupedCount(place.viewRow + 1),
-           GroupedCount(place.viewRowCount));
+  // An ordinal and "the": the row's place among the rows shown, which no
+  // reader takes for a count of rows.
+  const QString among =
+      place.viewRowCount == 1
+          ? QStringLiteral("the only row shown")
+          : QStringLiteral("%1 of the %2 rows shown")
+                .arg(QString::fromStdString(griddata::GroupedOrdinal(place.viewRow + 1, LocaleGroupSeparator())),
+                     GroupedCount(place.viewRowCount));
+  return QStringLiteral("row %1 of %2, %3; %4").arg(GroupedCount(place.row), GroupedCount(place.rowCount), column, among);
 }
 
 void CurrentCellLine::Show(const Place& place, const QString& explanation, bool hasCells) {

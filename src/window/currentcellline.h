@@ -17,8 +17,9 @@ class CurrentCellLine : public QLabel {
   explicit CurrentCellLine(QWidget* parent = nullptr);
 
   // Where a cell is: "row 4,201, column 2", or, when only some rows are
-  // shown, "row 4,201 of 10,000,000, column 2; 12 of 4,000 rows shown": the
-  // row shown 12th of 4,000 (view row 11, the first being "1 of").
+  // shown, "row 4,201 of 10,000,000, column 2; 12th of the 4,000 rows
+  // shown" (view row 11, the first being "1st"), or "...; the only row
+  // shown".
   struct Place {
     int32_t col = 0;
     int32_t row = 0;

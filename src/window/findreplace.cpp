@@ -14,6 +14,7 @@
 #include "window/busyindicator.h"
 #include "window/errorreport.h"
 #include "window/findreplacedialog.h"
+#include "griddata/editing/match_count.h"
 
 namespace {
 
@@ -36,11 +37,14 @@ FindReplace::FindReplace(QWidget* window, GridWidget* grid, GridUndo* undo, Rech
   connect(previous, &QShortcut::activated, this, [this] { FindNext(false); });
 
   connect(grid_, &GridWidget::currentCellChanged, this, [this] {
-    if (DialogIsOpen()) ShowScope();
+    if (!DialogIsOpen()) return;
+    if (FollowSelection(false)) dialog_->CountLater();
+    ShowScope();
   });
   // A block of view rows means other cells once the view shows other rows.
   connect(grid_, &GridWidget::rowMappingChanged, this, [this] {
     blockScope_.reset();
+    if (dialog_ != nullptr) dialog_->SetBlockChoice(false, false);
     if (DialogIsOpen()) ShowScope();
   });
 }
@@ -52,13 +56,26 @@ FindReplaceDialog* FindReplace::Dialog() {
   connect(dialog_, &FindReplaceDialog::replaceRequested, this, &FindReplace::ReplaceCurrent);
   connect(dialog_, &FindReplaceDialog::replaceAllRequested, this, &FindReplace::ReplaceAllCells);
   connect(dialog_, &QDialog::finished, this, &FindReplace::DialogClosed);
+  connect(dialog_, &FindReplaceDialog::blockOnlyToggled, this, &FindReplace::ShowScope);
+  connect(dialog_, &FindReplaceDialog::questionSettled, this, &FindReplace::CountMatches);
   return dialog_;
 }
 
 bool FindReplace::DialogIsOpen() const { return dialog_ != nullptr && dialog_->isVisible(); }
 
-QString FindReplace::ReplacedText(int64_t cells) {
-  return cells == 1 ? QStringLiteral("Replaced 1 cell.") : QStringLiteral("Replaced %1 cells.").arg(GroupedCount(cells));
+QString FindReplace::ReplacedText(int64_t cells, ScopeKind scope) {
+  const QString where = scope == ScopeKind::Block       ? QStringLiteral(" in the selected block")
+                        : scope == ScopeKind::RowsShown ? QStringLiteral(" in the rows shown")
+                                                        : QString();
+  return cells == 1 ? QStringLiteral("Replaced 1 cell%1.").arg(where)
+                    : QStringLiteral("Replaced %1 cells%2.").arg(GroupedCount(cells), where);
+}
+
+QString FindReplace::MatchCountText(int64_t cells, int32_t columns) {
+  if (cells == 0) return QStringLiteral("No matches.");
+  return QStringLiteral("%1 %2 in %3 %4")
+      .arg(GroupedCount(cells), cells == 1 ? QStringLiteral("match") : QStringLiteral("matches"),
+           GroupedCount(columns), columns == 1 ? QStringLiteral("column") : QStringLiteral("columns"));
 }
 
 QString FindReplace::NoMatchText(ScopeKind scope) {
@@ -74,21 +91,56 @@ const griddata::RowMap& FindReplace::Rows() const { return grid_->RowMapping(); 
 
 griddata::ViewCell FindReplace::Current() const { return {grid_->CurrentCol(), grid_->CurrentViewRow()}; }
 
-griddata::ViewBlock FindReplace::TakeScope() {
+bool FindReplace::FollowSelection(bool opening) {
+  if (grid_ == nullptr || grid_->Grid() == nullptr) return false;
+  const std::optional<griddata::ViewBlock> before = blockScope_;
   const QRect selection = grid_->ViewSelection();
   const int32_t rows = grid_->Grid()->RowCount();
   if (selection.width() > 1 || selection.height() > 1) {
-    blockScope_ = griddata::ViewBlock{selection.left(), selection.top(), selection.right(), selection.bottom()};
+    const griddata::ViewBlock block{selection.left(), selection.top(), selection.right(), selection.bottom()};
+    // A new block is the user's new choice; the same one keeps the box as
+    // the user left it.
+    const bool fresh = opening || blockScope_ != block || blockScopeRows_ != rows;
+    blockScope_ = block;
     blockScopeRows_ = rows;
-  } else if (lastFound_ != Current() || blockScopeRows_ != rows) {
+    if (fresh) Dialog()->SetBlockChoice(true, true);
+  } else if (opening || lastFound_ != Current() || blockScopeRows_ != rows) {
     blockScope_.reset();
+    Dialog()->SetBlockChoice(false, false);
   }
-  return blockScope_ ? *blockScope_ : griddata::WholeView(*grid_->Grid(), Rows());
+  return blockScope_ != before;
+}
+
+griddata::ViewBlock FindReplace::TakeScope() {
+  FollowSelection(false);
+  return blockScope_ && Dialog()->BlockOnly() ? *blockScope_ : griddata::WholeView(*grid_->Grid(), Rows());
 }
 
 FindReplace::ScopeKind FindReplace::KindOfScope() const {
-  if (blockScope_) return ScopeKind::Block;
+  if (blockScope_ && dialog_ != nullptr && dialog_->BlockOnly()) return ScopeKind::Block;
   return grid_->ShowsAllRows() ? ScopeKind::Grid : ScopeKind::RowsShown;
+}
+
+void FindReplace::CountMatches() {
+  if (!DialogIsOpen() || dialog_->CurrentMode() != FindReplaceDialog::Mode::Replace) return;
+  // Asked for by a timer while a command repaints the window: not inside it.
+  if (BusyIndicator::Running()) {
+    dialog_->CountLater();
+    return;
+  }
+  prx448::RunHandler([&] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr || !dialog_->CanSearch()) {
+      dialog_->SetMatchCount({});
+      return;
+    }
+    const griddata::ViewBlock scope = TakeScope();
+    griddata::MatchCount count;
+    {
+      const BusyIndicator busy(BusyWindow(), *grid_->Grid(), QStringLiteral("Counting"));
+      count = griddata::CountMatchingCells(*grid_->Grid(), Rows(), Matcher(), scope);
+    }
+    dialog_->SetMatchCount(MatchCountText(count.cells, count.columns));
+  });
 }
 
 void FindReplace::ShowScope() {
@@ -112,18 +164,28 @@ QWidget* FindReplace::BusyWindow() const {
 void FindReplace::MakeCurrent(griddata::ViewCell cell) {
   lastFound_ = cell;  // first: the move below asks for the scope again
   grid_->SetCurrentCell(cell.col, Rows().ToGridRow(cell.viewRow));
+  // The found cell in sight: the dialog moves off it if it covers it.
+  if (DialogIsOpen()) {
+    const QRect rect = grid_->CellRect(cell.col, Rows().ToGridRow(cell.viewRow)) & grid_->viewport()->rect();
+    if (!rect.isEmpty()) dialog_->MoveOff(QRect(grid_->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+  }
 }
 
 void FindReplace::OpenFind() {
+  if (grid_ == nullptr) return;
+  FollowSelection(true);
   ShowScope();
   grid_->SetFrameWithoutFocus(true);
   Dialog()->Open(FindReplaceDialog::Mode::Find);
 }
 
 void FindReplace::OpenReplace() {
+  if (grid_ == nullptr) return;
+  FollowSelection(true);
   ShowScope();
   grid_->SetFrameWithoutFocus(true);
   Dialog()->Open(FindReplaceDialog::Mode::Replace);
+  CountMatches();
 }
 
 void FindReplace::DialogClosed() {
@@ -153,6 +215,7 @@ bool FindReplace::Find(bool forward) {
     return false;
   }
   CloseEdit();
+  dialog_->SetMessage({});  // no answer of the last command while this one runs
   const griddata::CellMatcher matcher = Matcher();
   const griddata::ViewBlock scope = TakeScope();
   const griddata::ViewCell from = Current();
@@ -190,6 +253,7 @@ bool FindReplace::ReadyToReplace() {
     return false;
   }
   CloseEdit();
+  dialog_->SetMessage({});  // no answer of the last command while this one runs
   return true;
 }
 
@@ -212,6 +276,7 @@ void FindReplace::ReplaceCurrent() {
     if (change) {
       undo_->AddStep({*change});
       recheck_(change->col, change->row);
+      dialog_->CountLater();
     }
     lastFound_ = current;
     griddata::ViewCell next;
@@ -248,7 +313,8 @@ void FindReplace::ReplaceAllCells() {
     }
     const auto changed = static_cast<int64_t>(result.changes.size());
     undo_->AddStep(std::move(result.changes));
-    QString note = ReplacedText(changed);
+    CountMatches();
+    QString note = ReplacedText(changed, KindOfScope());
     // The history keeps 64 MiB of texts: a larger step cannot be kept.
     if (changed > 0 && undo_->History().UndoSteps() == 0) note += QStringLiteral(" This change is too large to undo.");
     dialog_->SetMessage(note);

@@ -5,11 +5,18 @@
 // widget's cells in view order (griddata/cell_search.h) and answer in the
 // dialog's message line; a command that finds no cell beeps, as F8 does.
 //
-// Scope: the selected block when it holds more than one cell, otherwise the
-// whole grid, or the rows the view shows when it shows only some; cells go
-// in view order. A find makes the found cell current, which leaves a block
-// of one cell; the block searched before stays the scope for as long as the
-// found cell is still the current one and the view shows the same rows.
+// Scope: the user's visible choice, the dialog's check box "Selected block
+// only". It is ticked when the dialog opens, or the selection changes while
+// it is open, on a block of more than one cell, and the user may untick it;
+// unticked, or with no block, the commands look at the whole grid, or at the
+// rows the view shows when it shows only some; cells go in view order. A
+// find makes the found cell current, which leaves a block of one cell; the
+// block stays the one to keep to for as long as the found cell is still the
+// current one and the view shows the same rows.
+//
+// In the Replace form the dialog says, once the question has settled and
+// before Replace All runs, how many cells of the scope match and in how many
+// columns. Every command clears the last answer when it starts.
 //
 // Replace writes the current cell when it matches, as one undo step, and
 // goes on to the next match; Replace All writes every match of the scope as
@@ -55,14 +62,21 @@ class FindReplace : public QObject {
   enum class ScopeKind { Grid, RowsShown, Block };
 
   // The dialog's texts.
-  static QString ReplacedText(int64_t cells);
+  static QString ReplacedText(int64_t cells, ScopeKind scope = ScopeKind::Grid);
   static QString NoMatchText(ScopeKind scope);
+  static QString MatchCountText(int64_t cells, int32_t columns);
 
  private:
   const griddata::RowMap& Rows() const;
   griddata::ViewCell Current() const;
   // The scope of the next command (see above), remembered for the next one.
   griddata::ViewBlock TakeScope();
+  // A block of more than one cell selected now becomes the block to keep to,
+  // with the box ticked; a move elsewhere that no find made drops it.
+  // True when the block to keep to has changed.
+  bool FollowSelection(bool opening);
+  // The match count of the Replace form, for the question as it stands.
+  void CountMatches();
   ScopeKind KindOfScope() const;
   void ShowScope();
   void CloseEdit();
@@ -83,7 +97,7 @@ class FindReplace : public QObject {
   QPointer<GridUndo> undo_;
   Recheck recheck_;
   FindReplaceDialog* dialog_ = nullptr;  // a child of the window
-  std::optional<griddata::ViewBlock> blockScope_;
+  std::optional<griddata::ViewBlock> blockScope_;  // the block "Selected block only" keeps to
   int32_t blockScopeRows_ = 0;  // the grid's rows when the block was taken
   std::optional<griddata::ViewCell> lastFound_;
 };

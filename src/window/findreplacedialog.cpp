@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -66,6 +67,12 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
   entireCells_->setObjectName(QStringLiteral("entireCells"));
   entireCells_->setAccessibleName(QStringLiteral("Entire cells"));
   entireCells_->setToolTip(QStringLiteral("Only cells whose whole text is the text to find; empty, it finds the empty cells."));
+  blockOnly_ = new QCheckBox(QStringLiteral("Selected &block only"), this);
+  blockOnly_->setObjectName(QStringLiteral("blockOnly"));
+  blockOnly_->setAccessibleName(QStringLiteral("Selected block only"));
+  blockOnly_->setToolTip(
+      QStringLiteral("Only the cells of the selected block; unticked, the whole grid or the rows shown."));
+  blockOnly_->setEnabled(false);
 
   findNext_ = MakeButton(this, "findNext", QStringLiteral("Find &Next"), QStringLiteral("Find Next"),
                          QStringLiteral("Makes the next matching cell current (Enter, F3; Shift+F3 the previous)."));
@@ -79,6 +86,8 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
 
   scope_ = new QLabel(this);
   scope_->setObjectName(QStringLiteral("findScope"));
+  matchCount_ = new QLabel(this);
+  matchCount_->setObjectName(QStringLiteral("findMatchCount"));
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("findMessage"));
   message_->setWordWrap(true);
@@ -95,8 +104,10 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(replaceAll_, 2, 2);
   layout->addWidget(entireCells_, 3, 0, 1, 2);
   layout->addWidget(close, 3, 2);
-  layout->addWidget(scope_, 4, 0, 1, 3);
-  layout->addWidget(message_, 5, 0, 1, 3);
+  layout->addWidget(blockOnly_, 4, 0, 1, 2);
+  layout->addWidget(scope_, 5, 0, 1, 3);
+  layout->addWidget(matchCount_, 6, 0, 1, 3);
+  layout->addWidget(message_, 7, 0, 1, 3);
   layout->setColumnMinimumWidth(1, 220);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // shrinks when Replace's row hides
 
@@ -104,7 +115,8 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
   setTabOrder(find_, replace_);
   setTabOrder(replace_, matchCase_);
   setTabOrder(matchCase_, entireCells_);
-  setTabOrder(entireCells_, findNext_);
+  setTabOrder(entireCells_, blockOnly_);
+  setTabOrder(blockOnly_, findNext_);
   setTabOrder(findNext_, replaceOne_);
   setTabOrder(replaceOne_, replaceAll_);
   setTabOrder(replaceAll_, close);
@@ -114,18 +126,22 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
   connect(replaceAll_, &QPushButton::clicked, this, [this] { emit replaceAllRequested(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   // A changed question makes the last answer stale.
-  for (QLineEdit* field : {find_, replace_}) {
-    connect(field, &QLineEdit::textChanged, this, [this] {
-      SetMessage({});
-      UpdateButtons();
-    });
-  }
+  settle_ = new QTimer(this);
+  settle_->setSingleShot(true);
+  settle_->setInterval(kSettleMs);
+  connect(settle_, &QTimer::timeout, this, &FindReplaceDialog::questionSettled);
+  connect(find_, &QLineEdit::textChanged, this, &FindReplaceDialog::QuestionChanged);
+  connect(replace_, &QLineEdit::textChanged, this, [this] {
+    SetMessage({});
+    UpdateButtons();
+  });
   for (QCheckBox* option : {matchCase_, entireCells_}) {
-    connect(option, &QCheckBox::toggled, this, [this] {
-      SetMessage({});
-      UpdateButtons();
-    });
+    connect(option, &QCheckBox::toggled, this, &FindReplaceDialog::QuestionChanged);
   }
+  connect(blockOnly_, &QCheckBox::clicked, this, [this] {
+    emit blockOnlyToggled();
+    QuestionChanged();
+  });
 
   AddShortcut(this, QKeySequence(Qt::Key_F3), [this] { emit findRequested(true); });
   AddShortcut(this, QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { emit findRequested(false); });
@@ -136,6 +152,17 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
   UpdateButtons();
 }
 
+void FindReplaceDialog::QuestionChanged() {
+  SetMessage({});
+  UpdateButtons();
+  CountLater();
+}
+
+void FindReplaceDialog::CountLater() {
+  matchCount_->clear();
+  settle_->start();
+}
+
 void FindReplaceDialog::ShowMode(Mode mode) {
   mode_ = mode;
   const bool replacing = mode == Mode::Replace;
@@ -144,6 +171,7 @@ void FindReplaceDialog::ShowMode(Mode mode) {
   replace_->setVisible(replacing);
   replaceOne_->setVisible(replacing);
   replaceAll_->setVisible(replacing);
+  matchCount_->setVisible(replacing);
 }
 
 void FindReplaceDialog::Open(Mode mode) {
@@ -175,14 +203,46 @@ void FindReplaceDialog::PlaceBesideParent() {
   const QRect frame = window->frameGeometry();
   const QScreen* screen = window->screen();
   const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-  // Right of the window if the screen has room there, else over its top
-  // right corner, where the grid's last columns are.
+  const int width = frameGeometry().width();
+  // Right of the window if the screen has room there, else left of it, else
+  // over its top right corner, where the grid's last columns are; a found
+  // cell under it moves it off (MoveOff).
   QPoint at(frame.right() + 8, frame.top());
-  if (room.isValid() && at.x() + frameGeometry().width() > room.right()) {
-    at.setX(std::max(room.left(), frame.right() - frameGeometry().width() - 24));
-    at.setY(frame.top() + 48);
+  if (room.isValid() && at.x() + width > room.right()) {
+    if (frame.left() - 8 - width >= room.left()) {
+      at.setX(frame.left() - 8 - width);
+    } else {
+      at.setX(std::max(room.left(), frame.right() - width - 24));
+      at.setY(frame.top() + 48);
+    }
   }
   move(at);
+}
+
+void FindReplaceDialog::MoveOff(const QRect& globalRect) {
+  const QRect frame = frameGeometry();
+  if (!isVisible() || !frame.intersects(globalRect)) return;
+  const QScreen* screen = this->screen();
+  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+  const auto fits = [&](const QRect& r) { return !room.isValid() || room.contains(r); };
+  const int gap = 8;
+  const QPoint offset = pos() - frame.topLeft();  // the window frame's margin
+  const int x = room.isValid() ? std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width()))
+                               : frame.left();
+  const int y = room.isValid() ? std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height()))
+                               : frame.top();
+  const QRect candidates[] = {
+      QRect(QPoint(x, globalRect.bottom() + gap), frame.size()),                    // below the cell
+      QRect(QPoint(x, globalRect.top() - gap - frame.height()), frame.size()),     // above it
+      QRect(QPoint(globalRect.right() + gap, y), frame.size()),                     // right of it
+      QRect(QPoint(globalRect.left() - gap - frame.width(), y), frame.size()),      // left of it
+  };
+  for (const QRect& place : candidates) {
+    if (fits(place) && !place.intersects(globalRect)) {
+      move(place.topLeft() + offset);
+      return;
+    }
+  }
 }
 
 std::string FindReplaceDialog::FindBytes() const { return CellBytesOf(find_->text()); }
@@ -204,3 +264,13 @@ void FindReplaceDialog::UpdateButtons() {
 void FindReplaceDialog::SetMessage(const QString& text) { message_->setText(text); }
 QString FindReplaceDialog::Message() const { return message_->text(); }
 void FindReplaceDialog::SetScope(const QString& text) { scope_->setText(text); }
+
+void FindReplaceDialog::SetBlockChoice(bool available, bool ticked) {
+  blockOnly_->setEnabled(available);
+  blockOnly_->setChecked(available && ticked);
+}
+
+bool FindReplaceDialog::BlockOnly() const { return blockOnly_->isEnabled() && blockOnly_->isChecked(); }
+
+void FindReplaceDialog::SetMatchCount(const QString& text) { matchCount_->setText(text); }
+QString FindReplaceDialog::MatchCount() const { return matchCount_->text(); }

@@ -8,7 +8,8 @@
 //
 // Keys inside it: Enter and F3 find the next cell (Enter presses the focused
 // button when one has the focus), Shift+Enter and Shift+F3 the previous one,
-// Alt+C and Alt+E toggle Match case and Entire cells, Alt+N, Alt+R and Alt+A
+// Alt+C, Alt+E and Alt+B toggle Match case, Entire cells and Selected block
+// only, Alt+N, Alt+R and Alt+A
 // press Find Next, Replace and Replace All, Alt+F and Alt+W go to the two
 // fields, Ctrl+F and Ctrl+H switch between Find and Replace, Escape closes.
 
@@ -22,12 +23,15 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 class FindReplaceDialog : public QDialog {
   Q_OBJECT
 
  public:
   enum class Mode { Find, Replace };
+  // How long the question stays unchanged before questionSettled.
+  static constexpr int kSettleMs = 300;
 
   explicit FindReplaceDialog(QWidget* parent);
 
@@ -49,6 +53,20 @@ class FindReplaceDialog : public QDialog {
   QString Message() const;
   // Where the commands look, e.g. "In the selected block".
   void SetScope(const QString& text);
+  // "Selected block only": whether there is a block to keep to (else the box
+  // is unticked and greyed), and whether it is ticked.
+  void SetBlockChoice(bool available, bool ticked);
+  bool BlockOnly() const;
+  // In the Replace form, before Replace All: "32,478 matches in 4 columns".
+  void SetMatchCount(const QString& text);
+  QString MatchCount() const;
+  // The count is stale: cleared now, asked for again once nothing else has
+  // changed for a moment (questionSettled).
+  void CountLater();
+
+  // Places the dialog so that it does not cover `globalRect` (a found cell),
+  // if it does: below the cell, else above it, else beside it, on the screen.
+  void MoveOff(const QRect& globalRect);
 
   QLineEdit* FindField() const { return find_; }
   QLineEdit* ReplaceField() const { return replace_; }
@@ -60,13 +78,19 @@ class FindReplaceDialog : public QDialog {
   void findRequested(bool forward);
   void replaceRequested();
   void replaceAllRequested();
+  // The user ticked or unticked "Selected block only".
+  void blockOnlyToggled();
+  // The text to find, an option or the scope has changed and stayed so for
+  // a moment: the match count is stale.
+  void questionSettled();
 
  private:
   void ShowMode(Mode mode);
   void UpdateButtons();
-  // Once, before the first show: at the main window's right edge, so the
-  // grid's cells stay in sight.
+  // Once, before the first show: beside the main window, right or left,
+  // where the screen has room, so the grid's cells stay in sight.
   void PlaceBesideParent();
+  void QuestionChanged();
 
   Mode mode_ = Mode::Find;
   QLineEdit* find_ = nullptr;
@@ -74,6 +98,9 @@ class FindReplaceDialog : public QDialog {
   QLineEdit* replace_ = nullptr;
   QCheckBox* matchCase_ = nullptr;
   QCheckBox* entireCells_ = nullptr;
+  QCheckBox* blockOnly_ = nullptr;
+  QLabel* matchCount_ = nullptr;
+  QTimer* settle_ = nullptr;
   QPushButton* findNext_ = nullptr;
   QPushButton* replaceOne_ = nullptr;
   QPushButton* replaceAll_ = nullptr;

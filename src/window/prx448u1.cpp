@@ -25,6 +25,7 @@
 #include "window/errorreport.h"
 #include "window/findreplace.h"
 #include "window/fontscale.h"
+#include "window/gotorow.h"
 #include "grid/gridaccessible.h"
 #include "griddata/checks/verdict_texts.h"
 #include "grid/gridundo.h"
@@ -102,6 +103,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   });
   new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
   new BlockFill(this, grid, undo_, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  new GoToRow(this, grid);
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.

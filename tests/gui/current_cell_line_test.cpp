@@ -44,9 +44,9 @@ TEST_F(CurrentCellLineTest, InTheBadRowsViewNamesTheRowAndItsPlaceAmongTheRowsSh
   Load(kSixLines);  // only row 4 (TX) holds a bad cell
   Key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_FALSE(grid->ShowsAllRows());
-  EXPECT_EQ(Text(), "row 4 of 6, column 0; 1 of 1 rows shown");
+  EXPECT_EQ(Text(), "row 4 of 6, column 0; the only row shown");
   Key(Qt::Key_Right);
-  EXPECT_EQ(Text(), "row 4 of 6, column 1; 1 of 1 rows shown " + kEmDash +
+  EXPECT_EQ(Text(), "row 4 of 6, column 1; the only row shown " + kEmDash +
                         " Not allowed: column 1 must be exactly MA, CA or NY.");
   Key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Text(), "row 4, column 1 " + kEmDash + " Not allowed: column 1 must be exactly MA, CA or NY.");
@@ -62,7 +62,15 @@ TEST_F(CurrentCellLineTest, PlaceTextGroupsThousandsAndNamesTheRowsShown) {
   some.allRowsShown = false;
   some.viewRow = 11;
   some.viewRowCount = 4000;
-  EXPECT_EQ(CurrentCellLine::PlaceText(some), "row 4,201 of 10,000,000, column 2; 12 of 4,000 rows shown");
+  EXPECT_EQ(CurrentCellLine::PlaceText(some), "row 4,201 of 10,000,000, column 2; 12th of the 4,000 rows shown");
+  // The place is an ordinal, with the suffix its last two digits ask for.
+  for (const auto& [viewRow, words] : {std::pair<int, const char*>{0, "1st"}, {1, "2nd"}, {2, "3rd"}, {10, "11th"},
+                                       {20, "21st"}, {111, "112th"}, {4000, "4,001st"}}) {
+    some.viewRow = viewRow;
+    some.viewRowCount = 10000;
+    EXPECT_EQ(CurrentCellLine::PlaceText(some).toStdString(),
+              std::string("row 4,201 of 10,000,000, column 2; ") + words + " of the 10,000 rows shown");
+  }
 }
 
 TEST_F(CurrentCellLineTest, StaysBesideTheCountLineAtAnyWidth) {

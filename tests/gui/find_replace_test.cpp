@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
+#include <QTimer>
 #include <string>
 
 #include "grid/badcellnavigation.h"
@@ -249,7 +251,7 @@ TEST_F(FindReplaceTest, TheSelectedBlockIsTheScope) {
   EXPECT_EQ(Scope(), "In the selected block");
   Fill(Dialog()->ReplaceField(), "NY");
   Button("replaceAll");
-  EXPECT_EQ(Message(), "Replaced 2 cells.");
+  EXPECT_EQ(Message(), "Replaced 2 cells in the selected block.");
   EXPECT_EQ(this->Cell(1, 0), "MA");
   // (0, 1) holds id1, outside the block.
   Fill(Dialog()->FindField(), "id1");
@@ -339,7 +341,7 @@ TEST_F(FindReplaceTest, AViewOfSomeRowsSearchesOnlyTheRowsItShows) {
   EXPECT_EQ(Message(), "No other cell matches.");
   Fill(Dialog()->ReplaceField(), "NY");
   Button("replaceAll");
-  EXPECT_EQ(Message(), "Replaced 1 cell.");
+  EXPECT_EQ(Message(), "Replaced 1 cell in the rows shown.");
   EXPECT_EQ(this->Cell(1, 3), "NY");
   EXPECT_EQ(this->Cell(1, 0), "MA");
   EXPECT_EQ(this->Cell(1, 5), "MA");
@@ -356,4 +358,127 @@ TEST_F(FindReplaceTest, AViewOfSomeRowsSearchesOnlyTheRowsItShows) {
   Key(Qt::Key_Return);
   EXPECT_EQ(Message(), "No cell in the selected block matches.");
   EXPECT_EQ(beeps.Heard(), 2);
+}
+
+namespace {
+
+// Column 1 holds "N.Y." in rows 0 and 1 and "ma" in rows 2, 3 and 5; column
+// 2 holds "ma" in row 4.
+constexpr const char* kUndoThenReplace =
+    "a,N.Y.,x\r\n"
+    "b,N.Y.,x\r\n"
+    "c,ma,x\r\n"
+    "d,ma,x\r\n"
+    "e,NY,ma\r\n"
+    "f,ma,x\r\n";
+
+}  // namespace
+
+// The block an undo selected is a visible, untickable choice: a Replace All
+// after it reaches every cell once the box is unticked.
+TEST_F(FindReplaceTest, SelectedBlockOnlyIsAVisibleChoice) {
+  Load(kUndoThenReplace);
+  Open(Qt::Key_H);
+  EXPECT_FALSE(Option("blockOnly")->isChecked());  // one cell selected: no block
+  EXPECT_FALSE(Option("blockOnly")->isEnabled());
+  Fill(Dialog()->FindField(), "N.Y.");
+  Option("entireCells")->setChecked(true);
+  Fill(Dialog()->ReplaceField(), "NY");
+  Button("replaceAll");
+  EXPECT_EQ(Message(), "Replaced 2 cells.");
+  CloseWithEscape();
+  Key(Qt::Key_Z, Qt::ControlModifier);  // selects the block (1, 0) to (1, 1)
+  ASSERT_EQ(grid->Selection(), QRect(QPoint(1, 0), QPoint(1, 1)));
+  Open(Qt::Key_H);
+  EXPECT_TRUE(Option("blockOnly")->isChecked());
+  EXPECT_EQ(Scope(), "In the selected block");
+  Alt(Qt::Key_B, "blockOnly");
+  EXPECT_FALSE(Option("blockOnly")->isChecked());
+  EXPECT_EQ(Scope(), "In the whole grid");
+  Option("entireCells")->setChecked(false);
+  Fill(Dialog()->FindField(), "ma");
+  Fill(Dialog()->ReplaceField(), "MA");
+  Button("replaceAll");
+  EXPECT_EQ(Message(), "Replaced 4 cells.");
+  EXPECT_EQ(Cell(2, 4), "MA");
+  // Ticked again, the count says where it looked.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  CloseWithEscape();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Browse(1, 2);
+  ClickCell(1, 3, Qt::ShiftModifier);
+  Open(Qt::Key_H);
+  EXPECT_TRUE(Option("blockOnly")->isChecked());
+  Button("replaceAll");
+  EXPECT_EQ(Message(), "Replaced 2 cells in the selected block.");
+}
+
+// Before Replace All, the Replace form says how many cells match, in how
+// many columns, for the scope as it stands.
+TEST_F(FindReplaceTest, ReplaceSaysHowManyMatchesInHowManyColumns) {
+  Load(kUndoThenReplace);
+  Open(Qt::Key_H);
+  const auto count = [this] { return Dialog()->MatchCount().toStdString(); };
+  Fill(Dialog()->FindField(), "ma");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count() == "4 matches in 2 columns"; }, 5000)) << count();
+  Fill(Dialog()->FindField(), "N.Y.");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count() == "2 matches in 1 column"; }, 5000)) << count();
+  Fill(Dialog()->FindField(), "zz");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count() == "No matches."; }, 5000)) << count();
+  // A block selected while the dialog is open is the new scope, and the count follows.
+  Fill(Dialog()->FindField(), "ma");
+  Browse(1, 3);
+  ClickCell(2, 4, Qt::ShiftModifier);
+  EXPECT_TRUE(Option("blockOnly")->isChecked());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count() == "2 matches in 2 columns"; }, 5000)) << count();
+  // The Find form has no count.
+  Open(Qt::Key_F);
+  EXPECT_FALSE(Dialog()->findChild<QLabel*>("findMatchCount")->isVisible());
+}
+
+// A long Replace All shows no answer of the command before it while it runs.
+TEST_F(FindReplaceTest, TheLastAnswerIsClearedWhenACommandStarts) {
+  std::string lines;
+  for (int i = 0; i < 400000; ++i) lines += "a,ma,ma\r\n";
+  Load(lines);
+  Open(Qt::Key_H);
+  Fill(Dialog()->FindField(), "ma");
+  Fill(Dialog()->ReplaceField(), "MA");
+  Button("replaceAll");
+  ASSERT_EQ(Message(), "Replaced 800,000 cells.");
+  Fill(Dialog()->ReplaceField(), "ma");
+  Fill(Dialog()->FindField(), "MA");
+  Dialog()->SetMessage(QStringLiteral("Replaced 800,000 cells."));  // as the last command left it
+  // The message as the window repaints it while the command runs.
+  QString seen = QStringLiteral("(not seen)");
+  bool running = false;
+  QTimer::singleShot(0, [&] {
+    seen = Dialog()->Message();
+    running = QApplication::overrideCursor() != nullptr;
+  });
+  Button("replaceAll");
+  ASSERT_TRUE(running) << "the command ended before the window was repainted";
+  EXPECT_EQ(seen, "");
+  EXPECT_EQ(Message(), "Replaced 800,000 cells.");
+}
+
+// The dialog never hides the cell a find made current.
+TEST_F(FindReplaceTest, TheDialogMovesOffTheFoundCell) {
+  std::string lines;
+  for (int i = 0; i < 8; ++i) lines += "aaaaaaaaaaaa,MA,bbbbbbbb,cccccccccccc,dddddddddddd,eeeeeeeeeeee,ffffffffffff\r\n";
+  lines += "aaaaaaaaaaaa,MA,bbbbbbbb,cccccccccccc,dddddddddddd,eeeeeeeeeeee,target\r\n";
+  Load(lines);
+  Open(Qt::Key_F);
+  Fill(Dialog()->FindField(), "target");
+  const auto cellOnScreen = [this] {
+    const QRect r = grid->CellRect(6, 8);
+    return QRect(grid->viewport()->mapToGlobal(r.topLeft()), r.size());
+  };
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Current(), At(6, 8));
+  EXPECT_FALSE(Dialog()->frameGeometry().intersects(cellOnScreen()))
+      << "dialog " << Dialog()->frameGeometry().x() << "," << Dialog()->frameGeometry().y() << " "
+      << Dialog()->frameGeometry().width() << "x" << Dialog()->frameGeometry().height() << "; cell "
+      << cellOnScreen().x() << "," << cellOnScreen().y();
+  EXPECT_TRUE(Dialog()->screen()->availableGeometry().contains(Dialog()->frameGeometry()));
 }

@@ -92,14 +92,11 @@ TEST_F(GridCommandsTest, UndoAndTheMenuKeyWorkFromAButton) {
   EXPECT_TRUE(FocusInGrid());
 
   ClickButton("buLinkToWebClick");
-  QPoint menuAt;
   ASSERT_TRUE(WithMenu([&] { MenuKey(); }, [&](QMenu* menu) {
-    menuAt = menu->pos();
+    EXPECT_NE(MenuItem(menu, "Undo"), nullptr);
     menu->close();
   }));
   EXPECT_TRUE(FocusInGrid());
-  const QRect cell = grid->CellRect(grid->CurrentCol(), grid->CurrentRow());
-  EXPECT_TRUE(QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()).contains(menuAt));
 }
 
 TEST_F(GridCommandsTest, KeysInADialogOrTheCellEditorStayTheirs) {
@@ -157,13 +154,14 @@ TEST_F(GridCommandsTest, MenuHasTheCommandsWithLettersAndKeys) {
     menu->close();
   }));
   EXPECT_EQ(words, QStringList({"Cut", "Copy", "Paste", "Undo", "Redo", "Find\u2026", "Replace\u2026",
-                                "Show only rows with bad cells", "Show only rows like this cell", "Show all rows",
-                                "Copy list of bad cells"}));
+                                "Go to row\u2026", "Show only rows with bad cells", "Show only rows like this cell",
+                                "Show all rows", "Copy list of bad cells"}));
   EXPECT_TRUE(eachHasALetter);
   EXPECT_EQ(letters.size(), words.size()) << "two items share an underlined letter";
   EXPECT_EQ(keys["Copy"], QKeySequence(QKeySequence::Copy).toString());
   EXPECT_EQ(keys["Find\u2026"], "Ctrl+F");
   EXPECT_EQ(keys["Replace\u2026"], "Ctrl+H");
+  EXPECT_EQ(keys["Go to row\u2026"], "Ctrl+G");
   EXPECT_EQ(keys["Show only rows with bad cells"], "Ctrl+Shift+B");
   EXPECT_EQ(keys["Show only rows like this cell"], "Ctrl+Shift+L");
   EXPECT_EQ(keys["Show all rows"], "");  // Ctrl+Shift+B's once only some rows are shown

@@ -14,4 +14,18 @@ std::string GroupThousands(int64_t n, std::string_view separator) {
   return grouped;
 }
 
+std::string GroupedOrdinal(int64_t n, std::string_view separator) {
+  const int64_t magnitude = n < 0 ? -(n % 100) : n % 100;
+  const char* suffix = "th";
+  if (magnitude < 11 || magnitude > 13) {
+    switch (magnitude % 10) {
+      case 1: suffix = "st"; break;
+      case 2: suffix = "nd"; break;
+      case 3: suffix = "rd"; break;
+      default: break;
+    }
+  }
+  return GroupThousands(n, separator) + suffix;
+}
+
 }  // namespace griddata

@@ -1,0 +1,111 @@
+// Ctrl+G: the "Go to row" box makes a row current, counted from 0, in the
+// current column; in a view of some rows it goes to the nearest row shown at
+// or after the one asked for and says so.
+
+#include <QSpinBox>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "grid_fixture.h"
+#include "menu_support.h"
+#include "window/gotorow.h"
+
+namespace {
+
+class GoToRowTest : public GridFixture {
+ protected:
+  // Runs `open`, which opens the modal box, and hands the box to `inBox`
+  // while it is open; `inBox` closes it. False if no box opened.
+  static bool WithBox(const std::function<void()>& open, const std::function<void(GoToRowDialog*)>& inBox) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<GoToRowDialog*>(QApplication::activeModalWidget());
+      if (box == nullptr || seen || QApplication::focusWidget() == nullptr) return;
+      seen = true;
+      inBox(box);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return seen;
+  }
+  // Types a row number into the box's field, replacing its text, and presses Enter.
+  static void Ask(const char* row) {
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(row);
+    Key(Qt::Key_Return);
+  }
+  std::pair<int, int> Current() const { return {grid->CurrentCol(), grid->CurrentRow()}; }
+};
+
+using At = std::pair<int, int>;
+
+TEST_F(GoToRowTest, CtrlGGoesToTheRowInTheCurrentColumn) {
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) lines += "id,MA,x\r\n";
+  Load(lines);
+  Browse(2, 3);
+  std::string title;
+  int startValue = -1;
+  ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog* box) {
+    title = box->windowTitle().toStdString();
+    startValue = box->Row();
+    Ask("1500");
+  }));
+  EXPECT_EQ(title, "Go to row");
+  EXPECT_EQ(startValue, 3);  // the current row, to begin with
+  EXPECT_EQ(Current(), At(2, 1500));
+  EXPECT_TRUE(grid->viewport()->rect().intersects(grid->CellRect(2, 1500)));  // scrolled into view
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
+
+  // Escape leaves the current cell where it was.
+  ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog*) { Key(Qt::Key_Escape); }));
+  EXPECT_EQ(Current(), At(2, 1500));
+}
+
+TEST_F(GoToRowTest, InAViewOfSomeRowsGoesToTheNextRowShownAndSaysSo) {
+  // Rows 1, 3 and 4 hold bad cells.
+  Load("a,MA,x\r\nb,TX,x\r\nc,CA,x\r\nd,ny,x\r\ne,NY,abcdefghijk\r\nf,MA,x\r\n");
+  Key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(grid->ViewRowCount(), 3);
+  std::string note;
+  std::string lastNote;
+  At afterFirst;
+  ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog* box) {
+    Ask("2");
+    afterFirst = Current();
+    note = box->Note().toStdString();
+    Ask("5");
+    lastNote = box->Note().toStdString();
+    Key(Qt::Key_Return);  // the row now filled in is shown: Enter closes
+  }));
+  EXPECT_EQ(afterFirst, At(0, 3));
+  EXPECT_EQ(note, "Row 2 is not among the rows shown: this is row 3, the next one shown.");
+  EXPECT_EQ(lastNote, "Row 5 is not among the rows shown: this is row 4, the last one shown.");
+  EXPECT_EQ(Current(), At(0, 4));
+  EXPECT_EQ(grid->ViewRowCount(), 3);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));  // the view shows the same rows
+}
+
+TEST_F(GoToRowTest, ReachedFromTheMenuAndFromAButton) {
+  Load(kSixLines);
+  ASSERT_TRUE(WithBox(
+      [&] {
+        const QPoint at = grid->viewport()->mapTo(window.get(), grid->CellRect(1, 2).center());
+        WithMenu([&] { QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at); },
+                 [&](QMenu* menu) { ChooseItem(menu, "Go to row\u2026"); });
+      },
+      [&](GoToRowDialog*) { Ask("4"); }));
+  EXPECT_EQ(Current(), At(1, 4));
+  auto* button = window->findChild<QPushButton*>("buLinkToWebClick");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), button);
+  ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog*) { Ask("0"); }));
+  EXPECT_EQ(Current(), At(1, 0));
+}
+
+}  // namespace
