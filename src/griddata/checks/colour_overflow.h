@@ -18,6 +18,9 @@ class ColourOverflow {
   using ColourPair = std::pair<TGraphicsColor, TGraphicsColor>;  // text, background
   ColourPair Get(int32_t col, int32_t row) const;
   void Set(int32_t col, int32_t row, TGraphicsColor fg, TGraphicsColor bg);
+  // Takes now the memory that setting the good or the bad colours of rows 0
+  // to rows - 1 of column col will need; changes no colour.
+  void Reserve(int32_t col, int32_t rows);
 
  private:
   static constexpr uint8_t kRare = 255;  // look the colours up in rare_
