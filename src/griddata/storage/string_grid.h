@@ -125,6 +125,10 @@ class StringGrid {
   // For a load that has decided to replace the grid: lets go of every text,
   // keeping the counts and widths, so that every cell reads as unwritten.
   void ReleaseTexts();
+  // Changes whenever the grid's texts are let go or a load replaces them, so
+  // that what still names the old texts (an undo history) knows to forget
+  // them; edits of cells leave it as it is.
+  uint64_t TextsGeneration() const { return generation_; }
   // Bytes of the loaded file the grid holds.
   size_t FileBytesHeld() const { return file_.Bytes().size(); }
   // Makes a prepared fill the grid's content, with the repaints that the
