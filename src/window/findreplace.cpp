@@ -240,8 +240,10 @@ void FindReplace::ReplaceAllCells() {
     griddata::ReplaceAllResult result;
     {
       const BusyIndicator busy(BusyWindow(), grid, QStringLiteral("Replacing"));
+      // Kept only as far as the history can take them.
       result = griddata::ReplaceAll(grid, Rows(), matcher, dialog_->ReplaceBytes(), scope,
-                                    [this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
+                                    [this](const griddata::CellChange& c) { recheck_(c.col, c.row); },
+                                    undo_->History().MaxBytes());
     }
     ShowScope();
     if (result.matched == 0) {
@@ -249,8 +251,13 @@ void FindReplace::ReplaceAllCells() {
       prx448::Beep();
       return;
     }
-    const auto changed = static_cast<int64_t>(result.changes.size());
-    undo_->AddStep(std::move(result.changes));
+    const int64_t changed = result.changed;
+    if (result.tooLargeToKeep) {
+      // As a step too large to keep does, it leaves the history empty.
+      undo_->Clear();
+    } else {
+      undo_->AddStep(std::move(result.changes));
+    }
     QString note = ReplacedText(changed);
     // The history keeps 64 MiB of texts: a larger step cannot be kept.
     if (changed > 0 && undo_->History().UndoSteps() == 0) note += QStringLiteral(" This change is too large to undo.");
