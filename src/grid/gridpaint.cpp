@@ -2,6 +2,8 @@
 // drawCell handler, their grid lines, the focus frame and the block outline.
 
 #include <QPaintEvent>
+#include <QBrush>
+#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -85,7 +87,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     }
     if (frame && row == curRow_) {
       const QRect rect = ViewCellRect(curCol_, curRow_);
-      if (rect.intersects(bounds)) PaintFocusFrame(p, rect);
+      if (rect.intersects(bounds)) PaintFocusFrame(p, rect, bounds);
     }
   }
   canvas_ = nullptr;
@@ -95,7 +97,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
   if (BlockIsMultiCell(ViewSelection())) {
     PaintBlockOutline(p, BlockArea(ViewSelection()), palette().color(QPalette::Highlight));
     const QRect rect = ViewCellRect(curCol_, curRow_);
-    if (frame && rect.intersects(bounds)) PaintFocusFrame(p, rect);
+    if (frame && rect.intersects(bounds)) PaintFocusFrame(p, rect, bounds);
   }
 }
 
@@ -157,7 +159,7 @@ void GridWidget::PaintGridLines(QPainter& p, const QRect& rect) {
   p.fillRect(QRectF(right, rect.top(), 1 / sx, rect.height()), kGridLineColour);
 }
 
-void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
+void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect, const QRect& visible) {
   // Dotted: every other pixel, along the top row and left column and the row
   // and column just inside the grid lines.
   const int left = rect.left();
@@ -165,16 +167,27 @@ void GridWidget::PaintFocusFrame(QPainter& p, const QRect& rect) {
   const int right = rect.right() - 1;
   const int bottom = rect.bottom() - 1;
   // Red dots with the fill between them on a light cell; black and white
-  // dots in turn on a dark one.
+  // dots in turn on a dark one: a two-pixel pattern, tiled from the frame's
+  // corner along each side, so that a side costs one fill however long it
+  // is, and only its part inside `visible` is filled.
   const bool light = qGray(currentCellFill_.rgb()) >= 128;
-  const int step = light ? 2 : 1;
-  const auto colour = [light](int i) { return light ? kFocusFrameColour : kDarkFillFrameColours[i % 2]; };
-  for (int x = left; x <= right; x += step) {
-    p.fillRect(QRect(x, top, 1, 1), colour(x - left));
-    p.fillRect(QRect(x, bottom, 1, 1), colour(x - left));
-  }
-  for (int y = top; y <= bottom; y += step) {
-    p.fillRect(QRect(left, y, 1, 1), colour(y - top));
-    p.fillRect(QRect(right, y, 1, 1), colour(y - top));
-  }
+  const QColor first = light ? kFocusFrameColour : kDarkFillFrameColours[0];
+  const QColor second = light ? QColor(Qt::transparent) : kDarkFillFrameColours[1];
+  QImage across(2, 1, QImage::Format_ARGB32);
+  across.setPixelColor(0, 0, first);
+  across.setPixelColor(1, 0, second);
+  QImage down(1, 2, QImage::Format_ARGB32);
+  down.setPixelColor(0, 0, first);
+  down.setPixelColor(0, 1, second);
+  const QRect frame = QRect(QPoint(left, top), QPoint(right, bottom)) & visible;
+  if (frame.isEmpty()) return;
+  p.save();
+  p.setBrushOrigin(left, top);
+  const QBrush acrossBrush(across);
+  const QBrush downBrush(down);
+  if (top >= frame.top()) p.fillRect(QRect(frame.left(), top, frame.width(), 1), acrossBrush);
+  if (bottom <= frame.bottom()) p.fillRect(QRect(frame.left(), bottom, frame.width(), 1), acrossBrush);
+  if (left >= frame.left()) p.fillRect(QRect(left, frame.top(), 1, frame.height()), downBrush);
+  if (right <= frame.right()) p.fillRect(QRect(right, frame.top(), 1, frame.height()), downBrush);
+  p.restore();
 }

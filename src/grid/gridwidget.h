@@ -224,7 +224,8 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void ChangeRowMap(const std::function<void()>& change, int toGridRow = -1);
   void PaintCell(QPainter& p, int col, int row, const QRect& rect);
   void PaintGridLines(QPainter& p, const QRect& rect);
-  void PaintFocusFrame(QPainter& p, const QRect& rect);
+  // The frame's dots that lie inside `visible`.
+  void PaintFocusFrame(QPainter& p, const QRect& rect, const QRect& visible);
   static bool BlockIsMultiCell(const QRect& block);
   // A block's pixel rectangle in viewport coordinates.
   QRect BlockArea(const QRect& block) const;

@@ -116,6 +116,9 @@ class Tprx448Core {
   LoadInput ReadLoadInput(const std::string& sFileName);
   StringGrid::PreparedFill PrepareInput(const std::string& sFileName, LoadInput&& input,
                                         StringGrid::FillObserver* observer);
+  // Room for every colour and verdict the checks record on a grid of `rows`
+  // rows, taken before a load installs its fill; changes no colour.
+  void ReserveVerdicts(const CheckTable& checks, int32_t rows);
   size_t twoReadLoadsFrom_ = kTwoReadLoadsFrom;
   static bool InTables(int32_t col, int32_t row) {
     return col >= 0 && row >= 0 && col <= kGridMaxXIndex && row <= kGridMaxYIndex;

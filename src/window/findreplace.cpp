@@ -302,8 +302,10 @@ void FindReplace::ReplaceAllCells() {
     griddata::ReplaceAllResult result;
     {
       const BusyIndicator busy(BusyWindow(), grid, QStringLiteral("Replacing"));
+      // Kept only as far as the history can take them.
       result = griddata::ReplaceAll(grid, Rows(), matcher, dialog_->ReplaceBytes(), scope,
-                                    [this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
+                                    [this](const griddata::CellChange& c) { recheck_(c.col, c.row); },
+                                    undo_->History().MaxBytes());
     }
     ShowScope();
     if (result.matched == 0) {
@@ -311,8 +313,13 @@ void FindReplace::ReplaceAllCells() {
       prx448::Beep();
       return;
     }
-    const auto changed = static_cast<int64_t>(result.changes.size());
-    undo_->AddStep(std::move(result.changes));
+    const int64_t changed = result.changed;
+    if (result.tooLargeToKeep) {
+      // As a step too large to keep does, it leaves the history empty.
+      undo_->Clear();
+    } else {
+      undo_->AddStep(std::move(result.changes));
+    }
     dialog_->CountLater();
     QString note = ReplacedText(changed, KindOfScope());
     // The history keeps 64 MiB of texts: a larger step cannot be kept.

@@ -145,14 +145,17 @@ void Tprx448f1::buLoadClick() {
   // An edit still open (the click on Load need not have taken the focus from
   // it) ends first, with its re-check, on the texts it was opened on.
   ui_->sgData->CloseOpenEdit();
+  const uint64_t textsBefore = sgData.TextsGeneration();
   prx448::RunHandler([this] {
     rowViews_->ShowAllRows();  // a load shows every row
     const BusyIndicator busy(this, sgData, QStringLiteral("Loading %1").arg(griddata::kInputFileName));
     // LoadFileToStringGrid, AutoSizeColumns, CheckDataLength, CheckDataInList.
     LoadSizeAndCheck(griddata::kInputFileName);
-    undo_->Clear();
     loaded_ = true;
   });
+  // The history's steps hold texts of the old rows: once those are gone,
+  // replaced by the file or let go by a load that then failed, so is it.
+  if (sgData.TextsGeneration() != textsBefore) undo_->Clear();
   // Also after a load that changed no verdict: the row count may have changed.
   RefreshVerdictViews();
   prx448::NotifyGridReset(*ui_->sgData);

@@ -328,3 +328,43 @@ TEST(EditHistoryAddStep, OneStepDropsTheRedoneAndRespectsTheCap) {
   EXPECT_EQ(history.UndoSteps(), 0u);
   EXPECT_EQ(history.RedoSteps(), 0u);
 }
+
+// Replace All keeps its changes only as far as the history that takes them
+// could keep them: past that it lets them go and goes on writing, so that a
+// pass over millions of cells holds no more than the undo cap beside the
+// grid's own texts.
+TEST(ReplaceAllMemory, TheChangesKeptStayWithinWhatTheHistoryTakes) {
+  constexpr int32_t kRows = 5000;
+  struct CapCase {
+    size_t keepUpTo;
+    bool kept;
+  };
+  for (const CapCase& tc : {CapCase{SIZE_MAX, true}, CapCase{size_t{1} << 20, true}, CapCase{size_t{64} << 10, false},
+                            CapCase{1, false}}) {
+    SCOPED_TRACE(tc.keepUpTo);
+    StringGrid grid(2, kRows);
+    for (int32_t r = 0; r < kRows; ++r) grid.SetCells(1, r, r % 2 == 0 ? "ma" : "a long text that is not short, ma");
+    RowMap rows;
+    rows.SetIdentity(kRows);
+    int told = 0;
+    const ReplaceAllResult result = ReplaceAll(grid, rows, CellMatcher("ma", {}), "MA", WholeView(grid, rows),
+                                               [&](const CellChange&) { ++told; }, tc.keepUpTo);
+    EXPECT_EQ(result.changed, kRows);
+    EXPECT_EQ(told, kRows);
+    EXPECT_EQ(grid.CellText(1, kRows - 1), "a long text that is not short, MA");
+    EXPECT_EQ(result.tooLargeToKeep, !tc.kept);
+    EditStep step;
+    step.cells = result.changes;
+    step.cells.reserve(result.changes.capacity());
+    if (tc.kept) {
+      EXPECT_LE(EditHistory::BytesOf(step), tc.keepUpTo);
+    }
+    EXPECT_EQ(result.changes.size(), tc.kept ? size_t{kRows} : 0u);
+    // What is kept, the history takes whole, without making it again.
+    EditHistory history(tc.keepUpTo == SIZE_MAX ? EditHistory::kMaxBytes : tc.keepUpTo);
+    if (tc.kept) {
+      history.AddStep(result.changes);
+      EXPECT_EQ(history.UndoSteps(), 1u);
+    }
+  }
+}

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,18 +34,25 @@ using namespace testing_fakes;
 
 namespace {
 
-// A read that marks the file as written (a new modification time) when the
-// first read of it reaches its end, as another program writing it would.
-struct ChangedWhileRead {
-  static inline std::string path;
+// Another program acting on the file while the load reads it: `act` runs at
+// the start of the first read call (the file layer has measured the file at
+// its open) or, with `atEnd`, when the `atEnd`-th reading of the file from
+// its start reaches the end (1: the first reading, before its stamp is taken).
+struct OtherProgram {
+  static inline std::function<void()> act;
+  static inline int atEnd = 0;
+  static inline int readings = 0;
   static ssize_t Read(int fd, void* buffer, size_t count) {
+    if (act && atEnd == 0) Act();
+    if (::lseek(fd, 0, SEEK_CUR) == 0) ++readings;
     const ssize_t n = ::read(fd, buffer, count);
-    if (n == 0 && !path.empty()) {
-      const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
-      ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-      path.clear();
-    }
+    if (n == 0 && act && readings == atEnd) Act();
     return n;
+  }
+  static void Act() {
+    const std::function<void()> once = std::move(act);
+    act = nullptr;
+    once();
   }
 };
 
@@ -252,18 +260,88 @@ TEST_F(DiskFaults, ASecondReadThatFailsLeavesEmptyCellsAndSaysSo) {
   for (int32_t r = 0; r < rows; ++r) {
     for (int32_t c = 0; c < cols; ++c) EXPECT_FALSE(core.sgData.IsWritten(c, r)) << c << "," << r;
   }
-  // A file written between the two reads is not taken for the one checked.
-  MakeBusyGrid();
-  ChangedWhileRead::path = Path("in.txt");
-  ActiveFileIoCalls().read = &ChangedWhileRead::Read;
-  const std::string error = ErrorOf([&] { core.LoadSizeAndCheck(Path("in.txt")); });
-  ActiveFileIoCalls() = SystemFileIoCalls();
-  EXPECT_EQ(error, "Unable to open file \"" + Path("in.txt") + "\"\rIt changed while it was being loaded." + letGo);
-  EXPECT_FALSE(core.sgData.IsWritten(0, 0));
   // Read twice without a fault, the file loads as when read once.
   core.LoadSizeAndCheck(Path("in.txt"));
   EXPECT_EQ(core.sgData.RowCount(), 1000);
   EXPECT_EQ(core.sgData.Cells(0, 999), "a row of the file number 999");
+}
+
+// Another program changing the file while a load reads it: a change of its
+// bytes fails the load, and where the first read sees it, the grid stays
+// exactly as it was; a change of anything else (its mode, its links) is no
+// change of the file.
+TEST_F(DiskFaults, AFileChangedWhileItIsReadIsRefused) {
+  const std::string bytes = Lines(1000, "a row of the file number ");
+  const std::string path = Path("in.txt");
+  const auto setTime = [path] {
+    const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  struct ChangeCase {
+    const char* name;
+    std::function<void()> act;
+    int atEnd;
+    enum { kLoads, kRefused, kRefusedTextsLetGo } outcome;
+    bool twoReadsOnly;
+  };
+  const std::vector<ChangeCase> cases = {
+      {"written when the first reading ends", setTime, 1, ChangeCase::kRefused, false},
+      {"cut to a third as the reading starts", [path] { ::truncate(path.c_str(), 11'000); }, 0, ChangeCase::kRefused,
+       false},
+      {"rewritten at the same size as the reading starts",
+       [path, setTime] {
+         const int fd = ::open(path.c_str(), O_WRONLY);
+         (void)!::pwrite(fd, "changed", 7, 5000);
+         ::close(fd);
+         setTime();  // as the write itself does where the clock has moved on
+       },
+       0, ChangeCase::kRefused, false},
+      {"given another mode", [path] { ::chmod(path.c_str(), 0600); }, 1, ChangeCase::kLoads, false},
+      {"given another hard link", [this, path] { ::link(path.c_str(), Path("backup.txt").c_str()); }, 1,
+       ChangeCase::kLoads, false},
+      {"written when the second reading ends", setTime, 2, ChangeCase::kRefusedTextsLetGo, true},
+  };
+  const std::string refused = "Unable to open file \"" + path + "\"\rIt changed while it was being loaded.";
+  const std::string letGo = "\rThe grid's cells are now empty: their old texts had been let go to make room for the file.";
+  for (const size_t twoReadsFrom : {Tprx448Core::kTwoReadLoadsFrom, size_t{0}}) {
+    for (const ChangeCase& tc : cases) {
+      if (tc.twoReadsOnly && twoReadsFrom != 0) continue;
+      SCOPED_TRACE(tc.name);
+      SCOPED_TRACE(twoReadsFrom == 0 ? "two reads" : "one read");
+      ::unlink(Path("backup.txt").c_str());
+      ASSERT_TRUE(WriteBytes(path, bytes));
+      core.SetTwoReadLoadsFromForTests(Tprx448Core::kTwoReadLoadsFrom);
+      MakeBusyGrid();
+      core.SetTwoReadLoadsFromForTests(twoReadsFrom);
+      const GridSnapshot before = Snapshot(core);
+      view.events.clear();
+      OtherProgram::act = tc.act;
+      OtherProgram::atEnd = tc.atEnd;
+      OtherProgram::readings = 0;
+      ActiveFileIoCalls().read = &OtherProgram::Read;
+      const std::string error = ErrorOf([&] { core.LoadSizeAndCheck(path); });
+      ActiveFileIoCalls() = SystemFileIoCalls();
+      EXPECT_FALSE(OtherProgram::act) << "the other program never acted";
+      switch (tc.outcome) {
+        case ChangeCase::kLoads:
+          EXPECT_EQ(error, "(no error)");
+          EXPECT_EQ(core.sgData.RowCount(), 1000);
+          EXPECT_EQ(core.sgData.Cells(0, 999), "a row of the file number 999");
+          break;
+        case ChangeCase::kRefused:
+          EXPECT_EQ(error, refused);
+          EXPECT_EQ(Snapshot(core), before);
+          EXPECT_TRUE(view.events.empty());
+          break;
+        case ChangeCase::kRefusedTextsLetGo:
+          EXPECT_EQ(error, refused + letGo);
+          EXPECT_EQ(core.sgData.RowCount(), before.rows);
+          EXPECT_FALSE(core.sgData.IsWritten(0, 0));
+          break;
+      }
+    }
+  }
+  core.SetTwoReadLoadsFromForTests(Tprx448Core::kTwoReadLoadsFrom);
 }
 
 // A file the kernel itself refuses to read: its first read fails with EIO.

@@ -127,6 +127,28 @@ TEST_F(Files, DevicesAndPipesAreNotDataFiles) {
   }
 }
 
+// While a load reads the file, others may read it but not write it: a file
+// another program holds open for writing is not opened.
+TEST_F(Files, AFileOpenForWritingElsewhereIsNotLoaded) {
+  MakeBusyGrid();
+  const GridSnapshot before = Snapshot(core);
+  ASSERT_TRUE(WriteBytes(Path("in.txt"), "a,MA,x\r\n"));
+  const HANDLE writer = ::CreateFileW(Wide(Path("in.txt")).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ErrorOf([&] { core.LoadFileToStringGrid(Path("in.txt")); }), "Unable to open file \"" + Path("in.txt") + "\"");
+  EXPECT_EQ(Snapshot(core), before);
+  ::CloseHandle(writer);
+  // Another reader is no obstacle.
+  const HANDLE reader = ::CreateFileW(Wide(Path("in.txt")).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  core.LoadFileToStringGrid(Path("in.txt"));
+  EXPECT_EQ(core.sgData.Cells(1, 0), "MA");
+  ::CloseHandle(reader);
+}
+
 TEST_F(Files, AReadOnlyFileIsNotReplaced) {
   ASSERT_TRUE(WriteBytes(Path("out.txt"), "keep"));
   ASSERT_TRUE(::SetFileAttributesW(Wide(Path("out.txt")).c_str(), FILE_ATTRIBUTE_READONLY));

@@ -1,6 +1,10 @@
 // What the user sees of the cells.
 #include <QColor>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QRgb>
+#include <QScrollBar>
+#include <string>
 
 #include "grid_fixture.h"
 
@@ -226,3 +230,72 @@ TEST_F(GridFixture, GridLinesAreOneDevicePixelAtAnyRatio) {
 }
 
 }  // namespace
+
+// A paint device that draws nothing and counts what is drawn on it: rects,
+// lines, paths, text items, images.
+class CountingEngine : public QPaintEngine {
+ public:
+  CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawRects(const QRect*, int n) override { drawn += n; }
+  void drawRects(const QRectF*, int n) override { drawn += n; }
+  void drawLines(const QLine*, int n) override { drawn += n; }
+  void drawLines(const QLineF*, int n) override { drawn += n; }
+  void drawPath(const QPainterPath&) override { ++drawn; }
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++drawn; }
+  void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++drawn; }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++drawn; }
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++drawn; }
+  void drawTextItem(const QPointF&, const QTextItem&) override { ++drawn; }
+  Type type() const override { return QPaintEngine::User; }
+  int64_t drawn = 0;
+};
+
+class CountingDevice : public QPaintDevice {
+ public:
+  explicit CountingDevice(QSize size) : size_(size) {}
+  QPaintEngine* paintEngine() const override { return &engine; }
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmDepth: return 32;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return QPaintDevice::metric(m);
+    }
+  }
+  mutable CountingEngine engine;
+
+ private:
+  QSize size_;
+};
+
+// The current cell's frame is painted where it shows: on a cell far wider
+// than any screen it costs what it costs on a cell that fits, counted as the
+// things drawn in a paint of the whole view.
+TEST_F(GridFixture, TheFrameOfACellWiderThanTheScreenCostsWhatANormalOneCosts) {
+  std::string bytes = "a,MA,x,short note\r\n";
+  bytes += "b,MA,x," + std::string(40'000, 'w') + "\r\n";
+  for (int i = 0; i < 30; ++i) bytes += "row,MA,x,n\r\n";
+  Load(bytes);
+  ASSERT_GT(grid->CellRect(3, 1).width(), 100'000);
+  // The same cells in view, the frame on a narrow cell, then on the wide one.
+  grid->SetCurrentCell(3, 3);
+  const int scrolled = grid->horizontalScrollBar()->value();
+  const auto recorded = [&](int col, int row) {
+    grid->SetCurrentCell(col, row);
+    grid->horizontalScrollBar()->setValue(scrolled);
+    QApplication::processEvents();
+    CountingDevice device(grid->viewport()->size());
+    grid->viewport()->render(&device);
+    return device.engine.drawn;
+  };
+  const int64_t narrow = recorded(2, 3);
+  const int64_t wide = recorded(3, 3);
+  ASSERT_GT(narrow, 0);
+  EXPECT_LE(wide, narrow + 4) << narrow << " drawn with the frame on a narrow cell, " << wide << " on the wide one";
+}

@@ -309,9 +309,10 @@ TEST_F(HostileFiles, NamesThatAreNotRegularFiles) {
   ExpectStillWorking();
 }
 
-// A file that another program grows and cuts back while it is read: whatever
-// the load saw was a prefix of the same repeated line, so every row but the
-// last holds that line's fields, and every cell holds a prefix of its field.
+// A file that another program grows and cuts back while it is read: a load
+// that saw it change fails with the grid as it was; one that did not saw a
+// prefix of the same repeated line, so every row but the last holds that
+// line's fields, and every cell holds a prefix of its field.
 TEST_F(HostileFiles, FileGrowingAndShrinkingWhileRead) {
   const std::string line = "1234,MA,Boston,x,y,z,w\n";
   const std::vector<std::string> fields = {"1234", "MA", "Boston", "x", "y", "z", "w"};
@@ -350,8 +351,15 @@ TEST_F(HostileFiles, FileGrowingAndShrinkingWhileRead) {
   // however the two threads happen to be scheduled.
   for (int round = 0; round < 40 || (truncations.load() <= 1 && round < 20000); ++round) {
     SCOPED_TRACE(round);
+    const GridSnapshot before(*window);
     const auto boxes = ClickLoad();
-    ASSERT_TRUE(boxes.empty()) << Lines(boxes[0]).value(0).toStdString();
+    if (!boxes.empty()) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(Lines(boxes[0]).value(0), kOpenFailure.chopped(1));
+      EXPECT_EQ(Lines(boxes[0]).value(1), QStringLiteral("It changed while it was being loaded."));
+      EXPECT_TRUE(GridSnapshot(*window) == before);
+      continue;
+    }
     const StringGrid& g = window->sgData;
     ASSERT_EQ(g.ColCount(), 7);
     bool anyText = false;

@@ -2,12 +2,17 @@
 // back exactly, checked cells are re-checked, the change is selected, and a
 // load starts a new history.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QMessageBox>
 #include <string>
 #include <vector>
 
 #include "grid_fixture.h"
+#include "griddata/files/file_io_calls.h"
 
 namespace {
 
@@ -28,6 +33,21 @@ class Undo : public GridFixture {
     std::vector<std::vector<std::string>> rows;
     for (int32_t r = 0; r < window->sgData.RowCount(); ++r) rows.push_back(window->sgData.Rows(r));
     return rows;
+  }
+};
+
+// A read that marks the file as written, as another program writing it
+// would, when the second reading of it from its start reaches the end.
+struct WrittenOnSecondReading {
+  static inline int readings = 0;
+  static ssize_t Read(int fd, void* buffer, size_t count) {
+    if (::lseek(fd, 0, SEEK_CUR) == 0) ++readings;
+    const ssize_t n = ::read(fd, buffer, count);
+    if (n == 0 && readings == 2) {
+      const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+      ::futimens(fd, times);
+    }
+    return n;
   }
 };
 
@@ -127,6 +147,34 @@ TEST_F(Undo, UndoAfterALoadDoesNothing) {
   EXPECT_EQ(All(), loaded);
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(All(), loaded);
+}
+
+// A load over a big grid lets the old texts go before its second read of the
+// file; when that read then finds the file changed, the load fails with every
+// cell empty, and the history of the lost texts goes with them.
+TEST_F(Undo, ALoadThatLetTheTextsGoForgetsTheHistory) {
+  Load(kSixLines);
+  Browse(0, 0);
+  Type("changed");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Cell(0, 0), "changed");
+  window->SetTwoReadLoadsFromForTests(0);
+  // Another program writes the file as the second read reaches its end.
+  WrittenOnSecondReading::readings = 0;
+  griddata::ActiveFileIoCalls().read = &WrittenOnSecondReading::Read;
+  const auto boxes = WithBoxes([&] { window->buLoadClick(); }, [](QMessageBox* box) { ClickButton(box, QMessageBox::Ok); });
+  griddata::ActiveFileIoCalls() = griddata::SystemFileIoCalls();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("The grid's cells are now empty")) << boxes[0].text.toStdString();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  grid->setFocus();
+  const auto emptied = All();
+  ASSERT_EQ(Cell(0, 0), "");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(All(), emptied);
+  EXPECT_EQ(Save(), std::string(6, ',') + "\r\n" + std::string(6, ',') + "\r\n" + std::string(6, ',') + "\r\n" +
+                        std::string(6, ',') + "\r\n" + std::string(6, ',') + "\r\n" + std::string(6, ',') + "\r\n");
 }
 
 TEST_F(Undo, InsideAnOpenEditorCtrlZIsTheEditBoxsOwn) {

@@ -62,4 +62,12 @@ void ColourOverflow::SetRange(int32_t col, int32_t firstRow, std::span<const uin
   for (size_t i = 0; i < bad.size(); ++i) out[i] = bad[i] != 0 ? badIndex : goodIndex;
 }
 
+void ColourOverflow::Reserve(int32_t col, int32_t rows) {
+  if (col < 0 || rows <= 0) return;
+  // A column grown into reads good.
+  if (static_cast<size_t>(col) >= columns_.size()) columns_.resize(static_cast<size_t>(col) + 1);
+  columns_[static_cast<size_t>(col)].reserve(static_cast<size_t>(rows));
+  palette_.reserve(palette_.size() + 2);
+}
+
 }  // namespace griddata

@@ -24,6 +24,9 @@ class ColourOverflow {
   // each row in turn.
   void SetRange(int32_t col, int32_t firstRow, std::span<const uint8_t> bad, ColourPair goodColours,
                 ColourPair badColours);
+  // Takes now the memory that setting the good or the bad colours of rows 0
+  // to rows - 1 of column col will need; changes no colour.
+  void Reserve(int32_t col, int32_t rows);
 
  private:
   static constexpr uint8_t kRare = 255;  // look the colours up in rare_

@@ -182,6 +182,13 @@ void VerdictStore::RecordRange(int32_t col, int32_t firstRow, std::span<const ui
   if (changed) Notify(-1, -1);
 }
 
+void VerdictStore::Reserve(int32_t col, int32_t rows) {
+  if (col < 0 || rows <= 0) return;
+  // Cells grown into read as never reached.
+  Grow(col, rows - 1);
+  if (bucketRows_ > 0) buckets_.reserve(static_cast<size_t>((int64_t{rows} + bucketRows_ - 1) / bucketRows_));
+}
+
 bool VerdictStore::IsReached(int32_t col, int32_t row) const {
   if (col < 0 || row < 0 || static_cast<size_t>(col) >= columns_.size()) return false;
   const std::vector<uint64_t>& words = columns_[static_cast<size_t>(col)].reached;

@@ -59,6 +59,11 @@ class VerdictStore {
   // caller records the cells' colours in the colour store as well.
   void RecordRange(int32_t col, int32_t firstRow, std::span<const uint8_t> bad);
 
+  // Takes now the memory that recording rows 0 to rows - 1 of column col
+  // (and following a grid of that many rows) will need, so that those
+  // records cannot fail for want of it; changes no verdict or count.
+  void Reserve(int32_t col, int32_t rows);
+
   // Whether some colour has been recorded for the cell.
   bool IsReached(int32_t col, int32_t row) const;
   bool IsBad(int32_t col, int32_t row) const;

@@ -15,6 +15,7 @@
 // The passes read each cell's text in place, without copying it, and tell
 // the grid's progress sink how far they have come (StringGrid::TickProgress).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,19 +93,29 @@ std::optional<CellChange> ReplaceInCell(StringGrid& grid, const CellMatcher& mat
                                         int32_t col, int32_t row);
 
 struct ReplaceAllResult {
-  // In reading order, grid rows: what each changed cell held, and holds now.
+  // In reading order, grid rows: what each changed cell held, and holds now;
+  // none when they would have held more than the pass was let keep.
   std::vector<CellChange> changes;
-  // Cells that matched, those whose text the replacement left as it was
-  // included.
+  // The changes were more than the pass was let keep, and were let go.
+  bool tooLargeToKeep = false;
+  // Cells whose text changed, and cells that matched, those whose text the
+  // replacement left as it was included.
+  int64_t changed = 0;
   int64_t matched = 0;
 };
 
 // Replace All over `scope`, in one pass: every matching cell whose text
 // changes is written, and `written` (if set) is told of it at once, e.g. to
-// check the cell again. Should the pass fail (out of memory, or an error
-// from `written`), the cells written so far get their texts back, `written`
-// is told again, and the error goes on.
+// check the cell again. The changes are kept for as long as they hold at
+// most `keepUpTo` bytes as EditHistory::BytesOf counts a step, so that a
+// pass holds no more than the undo history would take; past that they are
+// let go and the pass goes on without them. Should the pass fail (out of
+// memory, or an error from `written`) while it keeps them, the cells written
+// so far get their texts back, `written` is told again, and the error goes
+// on; once it has let them go, the cells written stay written and the error
+// says how many were replaced.
 ReplaceAllResult ReplaceAll(StringGrid& grid, const RowMap& rows, const CellMatcher& matcher, std::string_view with,
-                            const ViewBlock& scope, const std::function<void(const CellChange&)>& written = {});
+                            const ViewBlock& scope, const std::function<void(const CellChange&)>& written = {},
+                            size_t keepUpTo = SIZE_MAX);
 
 }  // namespace griddata

@@ -12,26 +12,26 @@ bool Inside(const StringGrid& grid, int32_t col, int32_t row) {
   return col >= 0 && row >= 0 && col < grid.ColCount() && row < grid.RowCount();
 }
 
-// What the heap takes for a block of n bytes: a header word, rounded up to
-// 16 bytes, at least 32 (as glibc's malloc does; others are close).
-size_t HeapBlock(size_t n) {
-  if (n == 0) return 0;
-  return std::max<size_t>(32, (n + sizeof(size_t) + 15) / 16 * 16);
-}
-
-// A string's own heap buffer: none while its text fits inside the string.
-size_t HeapOf(const std::string& text) {
-  static const size_t kInline = std::string().capacity();
-  return text.capacity() > kInline ? HeapBlock(text.capacity() + 1) : 0;
-}
-
 // A step's share of the deque's blocks of steps and of its index.
 constexpr size_t kStepSlot = sizeof(EditStep) + sizeof(void*);
 
 }  // namespace
 
+// A header word, rounded up to 16 bytes, at least 32 (as glibc's malloc
+// does; others are close).
+size_t EditHistory::HeapBlockOf(size_t n) {
+  if (n == 0) return 0;
+  return std::max<size_t>(32, (n + sizeof(size_t) + 15) / 16 * 16);
+}
+
+// None while its text fits inside the string.
+size_t EditHistory::HeapOf(const std::string& text) {
+  static const size_t kInline = std::string().capacity();
+  return text.capacity() > kInline ? HeapBlockOf(text.capacity() + 1) : 0;
+}
+
 size_t EditHistory::BytesOf(const EditStep& step) {
-  size_t bytes = kStepSlot + HeapBlock(step.cells.capacity() * sizeof(CellChange));
+  size_t bytes = kStepSlot + HeapBlockOf(step.cells.capacity() * sizeof(CellChange));
   for (const CellChange& c : step.cells) bytes += HeapOf(c.before) + HeapOf(c.after);
   return bytes;
 }
@@ -120,9 +120,18 @@ void EditHistory::AddStep(std::vector<CellChange> changes) {
 
 void EditHistory::Push(std::vector<CellChange>&& cells) {
   if (cells.empty()) return;
-  cells.shrink_to_fit();
   EditStep step;
   step.cells = std::move(cells);
+  // A vector with much room to spare is made to measure, which copies its
+  // cells once; one that grew by doubling keeps its spare room, counted in
+  // its bytes, rather than be copied again, unless the spare room alone
+  // would make a step too large that fits made to measure.
+  const size_t asItIs = BytesOf(step);
+  const size_t madeToMeasure = asItIs - HeapBlockOf(step.cells.capacity() * sizeof(CellChange)) +
+                               HeapBlockOf(step.cells.size() * sizeof(CellChange));
+  if (step.cells.capacity() > 2 * step.cells.size() || (asItIs > maxBytes_ && madeToMeasure <= maxBytes_)) {
+    step.cells.shrink_to_fit();
+  }
   step.left = step.right = step.cells.front().col;
   step.top = step.bottom = step.cells.front().row;
   for (const CellChange& c : step.cells) {

@@ -72,6 +72,12 @@ class EditHistory {
 
   // What a step holds in memory, as Bytes() counts it.
   static size_t BytesOf(const EditStep& step);
+  // Its parts: what the heap takes for a block of n bytes, and a text's own
+  // buffer.
+  static size_t HeapBlockOf(size_t n);
+  static size_t HeapOf(const std::string& text);
+  // The most the kept steps hold.
+  size_t MaxBytes() const { return maxBytes_; }
 
  private:
   // Makes a step of changed cells the newest, under the caps.

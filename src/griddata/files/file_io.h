@@ -14,10 +14,12 @@ namespace griddata {
 
 // What the file system tells of a file's content: a file whose stamp is the
 // same at two times has not been written in between (a write changes its
-// modification and change times, a replacement its inode).
+// modification time, a cut its size, a replacement its inode). The change
+// time is left out: a chmod or a new hard link (a backup) changes it and no
+// byte.
 struct FileStamp {
   uint64_t device = 0, inode = 0, size = 0;
-  int64_t modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+  int64_t modifiedSec = 0, modifiedNsec = 0;
   bool operator==(const FileStamp&) const = default;
 };
 

@@ -110,7 +110,7 @@ namespace {
 
 FileStamp StampOf(const struct stat& st) {
   return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
-                   st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+                   st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 }  // namespace

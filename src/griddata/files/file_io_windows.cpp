@@ -82,8 +82,8 @@ void SplitTicks(int64_t ticks, int64_t& sec, int64_t& nsec) {
   nsec = ticks % 10'000'000 * 100;
 }
 
-// The file's stamp: volume, file index, size, and its last write and change
-// times; none when the system does not tell them.
+// The file's stamp: volume, file index, size and its last write time; none
+// when the system does not tell them.
 std::optional<FileStamp> StampOf(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info{};
   FILE_BASIC_INFO basic{};
@@ -96,7 +96,6 @@ std::optional<FileStamp> StampOf(HANDLE file) {
   stamp.inode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   stamp.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   SplitTicks(basic.LastWriteTime.QuadPart, stamp.modifiedSec, stamp.modifiedNsec);
-  SplitTicks(basic.ChangeTime.QuadPart, stamp.changedSec, stamp.changedNsec);
   return stamp;
 }
 
@@ -106,10 +105,11 @@ constexpr size_t kMostPerCall = size_t{1} << 30;
 HANDLE OpenForReading(const std::string& fileName) {
   const std::optional<std::wstring> wide = WideName(fileName);
   if (!wide) return INVALID_HANDLE_VALUE;
-  // Others may go on reading, writing, renaming or deleting it meanwhile, as
-  // on any other system; the stamps tell whether they did.
-  return ::CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  // Others may go on reading it meanwhile, but not write it: a program that
+  // holds it open for writing makes the open fail, and one that tries to
+  // open it for writing fails while it is read.
+  return ::CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                       nullptr);
 }
 
 HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }

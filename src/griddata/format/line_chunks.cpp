@@ -4,6 +4,8 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "griddata/format/line_cells.h"
@@ -61,7 +63,14 @@ void RunJobs(int threads, size_t jobs, const std::function<void(int worker, size
   {
     std::vector<std::jthread> helpers;
     const size_t wanted = std::min<size_t>(threads > 1 ? static_cast<size_t>(threads) : 1, std::max<size_t>(jobs, 1));
-    for (size_t w = 1; w < wanted; ++w) helpers.emplace_back(run, static_cast<int>(w));
+    // A helper the system cannot start (no memory for its stack, too many
+    // threads) is done without: the threads that run take its jobs.
+    try {
+      helpers.reserve(wanted - 1);
+      for (size_t w = 1; w < wanted; ++w) helpers.emplace_back(run, static_cast<int>(w));
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
     run(0);
   }
   if (failure) std::rethrow_exception(failure);

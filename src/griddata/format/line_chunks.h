@@ -24,7 +24,8 @@ std::vector<LineChunk> CutAtLineStarts(std::string_view text, size_t count, int 
 
 // Runs work(worker, job) for every job from 0 to jobs - 1 on `threads`
 // threads: worker 0 is the calling thread, the others are started here and
-// joined before the call returns. Each job runs once, on one thread. The
+// joined before the call returns; where the system cannot start them all,
+// on fewer. Each job runs once, on one thread. The
 // first exception a job throws is rethrown here once all have stopped.
 void RunJobs(int threads, size_t jobs, const std::function<void(int worker, size_t job)>& work);
 

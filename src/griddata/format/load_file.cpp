@@ -87,15 +87,29 @@ class ProgressShares {
   throw GridError("Not enough memory to load file \"" + fileName + "\"");
 }
 
-// The file's bytes, or the load's own failure when they do not fit in memory.
-ByteBuffer ReadForLoad(const std::string& fileName, std::optional<FileStamp>* stamp = nullptr) {
+[[noreturn]] void ThrowChanged(const std::string& fileName) {
+  throw GridError("Unable to open file \"" + fileName + "\"\rIt changed while it was being loaded.");
+}
+
+// Runs a step of a load that comes before the grid changes: a lack of memory
+// in it is the load's own failure.
+template <class Step>
+auto BeforeTheGridChanges(const std::string& fileName, Step&& step) -> decltype(step()) {
   try {
-    return ReadWholeFile(fileName, stamp);
+    return step();
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(fileName);
   } catch (const std::length_error&) {
     ThrowOutOfMemory(fileName);
   }
+}
+
+// The file's bytes, or the load's own failure when they do not fit in memory
+// or the file changed while they were read.
+ByteBuffer ReadForLoad(const std::string& fileName, std::optional<FileStamp>& stamp) {
+  ByteBuffer bytes = BeforeTheGridChanges(fileName, [&] { return ReadWholeFile(fileName, &stamp); });
+  if (!stamp) ThrowChanged(fileName);
+  return bytes;
 }
 
 // A load that fails after the grid has let its texts go says so.
@@ -104,22 +118,19 @@ constexpr const char* kTextsLetGo = "\rThe grid's cells are now empty: their old
 }  // namespace
 
 Tprx448Core::LoadInput Tprx448Core::ReadLoadInput(const std::string& sFileName) {
-  if (sgData.FileBytesHeld() < twoReadLoadsFrom_) return {ReadForLoad(sFileName), std::nullopt};
-  LoadPrepass prepass;
-  try {
-    prepass = PrepassLoad(sFileName, sgData, kLoadedColCount);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory(sFileName);
-  }
+  std::optional<FileStamp> stamp;
+  if (sgData.FileBytesHeld() < twoReadLoadsFrom_) return {ReadForLoad(sFileName, stamp), std::nullopt};
+  LoadPrepass prepass =
+      BeforeTheGridChanges(sFileName, [&] { return PrepassLoad(sFileName, sgData, kLoadedColCount); });
+  // A file that changed while the first read took it is refused with the
+  // grid as it was.
+  if (!prepass.stamp) ThrowChanged(sFileName);
   // Everything that could refuse the file has been decided: the old texts
   // make room for the new ones.
   sgData.ReleaseTexts();
-  std::optional<FileStamp> stamp;
   try {
-    ByteBuffer bytes = ReadForLoad(sFileName, &stamp);
-    if (!stamp || stamp != prepass.stamp) {
-      throw GridError("Unable to open file \"" + sFileName + "\"\rIt changed while it was being loaded.");
-    }
+    ByteBuffer bytes = ReadForLoad(sFileName, stamp);
+    if (stamp != prepass.stamp) ThrowChanged(sFileName);
     return {std::move(bytes), std::move(prepass.kept)};
   } catch (const GridError& e) {
     throw GridError(e.what() + std::string(kTextsLetGo));
@@ -144,16 +155,19 @@ StringGrid::PreparedFill Tprx448Core::PrepareLoad(const std::string& sFileName, 
                                                   StringGrid::FillObserver* observer, StringGrid::KeptCells* kept) {
   // Every array of the new content is taken here, before the grid changes,
   // so a file too big for memory leaves the grid as it was.
-  try {
+  return BeforeTheGridChanges(sFileName, [&] {
     FileText text(std::move(bytes));
     const std::string_view all = text.Bytes();
     const std::vector<LineChunk> chunks = CutAtLineStarts(all, ChunkCountFor(all.size()), loadThreads_);
     LoadedLineCount(chunks, sFileName);  // refuses more rows than an index holds
     return sgData.PrepareFill(std::move(text), chunks, kLoadedColCount, loadThreads_, observer, kept);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory(sFileName);
-  } catch (const std::length_error&) {
-    ThrowOutOfMemory(sFileName);
+  });
+}
+
+void Tprx448Core::ReserveVerdicts(const CheckTable& checks, int32_t rows) {
+  for (const CheckedColumn& check : checks) {
+    verdicts_.Reserve(check.column, rows);
+    if (check.column > kGridMaxXIndex || rows > kGridMaxYIndex + 1) overflowColours_.Reserve(check.column, rows);
   }
 }
 
@@ -163,7 +177,18 @@ void Tprx448Core::LoadFileToStringGrid(const std::string& sFileName) {
 
 void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
   LoadInput input = ReadLoadInput(sFileName);
-  const CheckTable checks = CheckedColumns();
+  // A lack of memory from here to the install fails the load; after a first
+  // read that let the old texts go, the message says so.
+  const bool textsLetGo = input.kept.has_value();
+  const auto beforeInstall = [&](auto&& step) {
+    try {
+      return BeforeTheGridChanges(sFileName, step);
+    } catch (const GridError& e) {
+      if (!textsLetGo) throw;
+      throw GridError(e.what() + std::string(kTextsLetGo));
+    }
+  };
+  const CheckTable checks = beforeInstall([&] { return CheckedColumns(); });
   const bool checkedColumnsLoaded = std::all_of(checks.begin(), checks.end(), [](const CheckedColumn& check) {
     return check.column < kLoadedColCount;
   });
@@ -174,26 +199,48 @@ void Tprx448Core::LoadSizeAndCheck(const std::string& sFileName) {
     // Nothing a fused pass would save: no lines, or a check that fails on
     // its own.
     shares.Next(kSeparatePassShare);
-    sgData.InstallFill(PrepareInput(sFileName, std::move(input), nullptr));
+    StringGrid::PreparedFill fill = PrepareInput(sFileName, std::move(input), nullptr);
+    // No lines: every cell of the rows given back is unwritten, so every
+    // column gets the default width, and the checks' records of those rows
+    // are made room for before the grid changes.
+    std::vector<int64_t> noWidths;
+    if (checkedColumnsLoaded) {
+      beforeInstall([&] {
+        ReserveVerdicts(checks, sgData.RowCountAfter(fill));
+        noWidths.assign(static_cast<size_t>(fill.cols), 0);
+      });
+    }
+    sgData.InstallFill(std::move(fill));
     shares.Next(kSeparatePassShare);
-    sgData.AutoSizeColumns();
+    if (checkedColumnsLoaded) {
+      sgData.ApplyColumnWidths(noWidths);
+    } else {
+      sgData.AutoSizeColumns();
+    }
     for (const CheckedColumn& check : checks) {
       shares.Next(kSeparateChecksShare / checkCount);
       CheckColumn(check);
     }
     return;
   }
-  SizeAndCheck sizeAndCheck(sgData, loadThreads_, checks);
   shares.Next(kFillShare);
-  StringGrid::PreparedFill fill = PrepareInput(sFileName, std::move(input), &sizeAndCheck);
+  // Everything the load keeps and records is made and given room before the
+  // grid changes: from the install on, nothing can fail, and the load takes
+  // effect whole or not at all.
+  std::optional<SizeAndCheck> sizeAndCheck;
+  beforeInstall([&] { sizeAndCheck.emplace(sgData, loadThreads_, checks); });
+  StringGrid::PreparedFill fill = PrepareInput(sFileName, std::move(input), &*sizeAndCheck);
   // Measured while the texts of the grid's old rows that the fill keeps are
   // still where the measure saw them.
-  const std::vector<int64_t> widest = sizeAndCheck.Widest();
+  const std::vector<int64_t> widest = beforeInstall([&] {
+    ReserveVerdicts(checks, fill.rows);
+    return sizeAndCheck->Widest();
+  });
   sgData.InstallFill(std::move(fill));
   sgData.ApplyColumnWidths(widest);
   for (size_t i = 0; i < checks.size(); ++i) {
     shares.Next(kVerdictsShare / checkCount);
-    SetColumnVerdicts(checks[i].column, 0, sizeAndCheck.Breaches(i));
+    SetColumnVerdicts(checks[i].column, 0, sizeAndCheck->Breaches(i));
   }
 }
 

@@ -131,18 +131,28 @@ class StringGrid {
   // For a load that has decided to replace the grid: lets go of every text,
   // keeping the counts and widths, so that every cell reads as unwritten.
   void ReleaseTexts();
+  // Changes whenever the grid's texts are let go or a load replaces them, so
+  // that what still names the old texts (an undo history) knows to forget
+  // them; edits of cells leave it as it is.
+  uint64_t TextsGeneration() const { return generation_; }
   // Bytes of the loaded file the grid holds.
   size_t FileBytesHeld() const { return file_.Bytes().size(); }
   // Makes a prepared fill the grid's content, with the repaints that the
   // count changes and the fill ask for. The view's RepaintAll is told the
-  // final counts.
+  // final counts. Every byte it needs was taken by PrepareFill, so it cannot
+  // fail; a fill is installed whole.
   void InstallFill(PreparedFill&& fill);
+  // The row count the grid will have once `fill` is installed: its lines,
+  // or, for a file of none, the rows the grid gives back.
+  int32_t RowCountAfter(const PreparedFill& fill) const;
   // For tests: the line starts kept in fewer low bits, so that small texts
   // cross the boundaries that files of gigabytes cross.
   void SetLineOffsetBitsForTests(int bits) { lineOffsetBits_ = bits; }
 
 
  private:
+  // What InstallFill takes beyond the fill's own arrays, taken into the fill.
+  void TakeRoomForInstall(PreparedFill& fill) const;
   void CheckRange(int32_t col, int32_t row) const;
   void WriteCell(int32_t col, int32_t row, std::string_view text, bool reloadEditor);
   std::string_view TextAt(int32_t col, int32_t row) const;
@@ -203,6 +213,9 @@ struct StringGrid::PreparedFill {
   // the load, and written cells the load leaves empty.
   std::unordered_map<uint64_t, std::string> ownTexts;
   std::vector<uint64_t> rowHasOwn;
+  // The column widths once installed, and room for what the install of a
+  // file of no lines rebuilds.
+  std::vector<int32_t> colWidths;
 };
 
 }  // namespace griddata

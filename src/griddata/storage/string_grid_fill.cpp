@@ -132,14 +132,41 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
       SetBit(fill.rowHasOwn, static_cast<int32_t>(key >> 32));
     }
   }
+  TakeRoomForInstall(fill);
   return fill;
+}
+
+int32_t StringGrid::RowCountAfter(const PreparedFill& fill) const {
+  if (fill.rows > 0) return fill.rows;
+  // SetRowCount(0) then SetColCount(cols), as InstallFill does them.
+  if (rowCount_ > 0) return rowCount_;
+  return colCount_ == 0 && sizeRemembered_ && rememberedRows_ > 0 ? rememberedRows_ : colCount_ == 0 ? 1 : 0;
+}
+
+void StringGrid::TakeRoomForInstall(PreparedFill& fill) const {
+  if (fill.rows > 0) {
+    // The widths through the count changes: the columns the grid keeps keep
+    // theirs, new ones start at the default.
+    const bool fromCleared = fill.rows != rowCount_ && rowCount_ == 0 && colCount_ == 0;
+    const int32_t colsBetween = !fromCleared ? colCount_ : sizeRemembered_ && rememberedCols_ > 0 ? rememberedCols_ : 1;
+    fill.colWidths = colWidths_;
+    fill.colWidths.resize(static_cast<size_t>(colsBetween), DefaultColWidth);
+    fill.colWidths.resize(static_cast<size_t>(fill.cols), DefaultColWidth);
+    return;
+  }
+  // No lines: the grid is cleared and given back its rows, which rebuilds
+  // the row bits and the widths.
+  fill.colWidths.reserve(static_cast<size_t>(std::max(fill.cols, colCount_)));
+  fill.rowHasOwn.reserve((static_cast<size_t>(RowCountAfter(fill)) + 63) / 64);
 }
 
 void StringGrid::InstallFill(PreparedFill&& fill) {
   if (fill.rows == 0) {
     // No lines: the grid is cleared, then given back its rows, all of them
-    // unwritten.
+    // unwritten, in the room the fill brought.
     SetRowCount(0);
+    if (colWidths_.empty()) colWidths_.swap(fill.colWidths);
+    if (rowHasOwn_.empty()) rowHasOwn_.swap(fill.rowHasOwn);
     SetColCount(fill.cols);
     if (view_) view_->RepaintAll();
     return;
@@ -150,8 +177,7 @@ void StringGrid::InstallFill(PreparedFill&& fill) {
   const bool fromCleared = rowsChange && rowCount_ == 0 && colCount_ == 0;
   const int32_t colsBetween = !fromCleared ? colCount_ : sizeRemembered_ && rememberedCols_ > 0 ? rememberedCols_ : 1;
   const bool colsChange = fill.cols != colsBetween;
-  colWidths_.resize(static_cast<size_t>(colsBetween), DefaultColWidth);
-  colWidths_.resize(static_cast<size_t>(fill.cols), DefaultColWidth);
+  colWidths_.swap(fill.colWidths);
   if (colsChange) sizeRemembered_ = false;
 
   file_ = std::move(fill.text);
