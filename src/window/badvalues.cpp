@@ -192,6 +192,10 @@ bool BadValues::UpdatePending() const { return refreshPending_ || typingPause_->
 
 void BadValues::Refresh() {
   refreshPending_ = false;
+  if (counting_) {
+    refreshAfterCount_ = true;
+    return;
+  }
   typingPause_->stop();
   if (!IsOpen() || grid_ == nullptr) {
     recountPending_ = false;
@@ -221,7 +225,17 @@ void BadValues::Recount() {
   }
   {
     const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Counting bad values"));
+    struct Counting {
+      bool& flag;
+      explicit Counting(bool& f) : flag(f) { flag = true; }
+      ~Counting() { flag = false; }
+    } counting(counting_);
     model_->Recount(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping());
+  }
+  // A refresh asked for while counting runs now, on the new entries.
+  if (refreshAfterCount_) {
+    refreshAfterCount_ = false;
+    ScheduleRefresh(false);
   }
   accountedChanges_ = core_.sgData.ChangeCount();
   restoring_ = true;

@@ -102,6 +102,10 @@ class BadValues : public QObject {
 
   // The batched update: a recount, or the counts the cell editor moved.
   bool refreshPending_ = false;
+  // A count runs: the busy indicator lets posted refreshes in, and one that
+  // recounted now would free the entries the count is filling. It waits.
+  bool counting_ = false;
+  bool refreshAfterCount_ = false;
   bool recountPending_ = false;
   struct Delta {
     int32_t col;

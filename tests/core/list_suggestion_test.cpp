@@ -55,6 +55,12 @@ TEST(ListSuggestion, OnlyOneValueFitsAmongOthers) {
   constexpr std::string_view kCodes[] = {"USD", "EUR"};
   EXPECT_EQ(SuggestAcceptedValue("u.s.d.", kCodes).value_or(""), "USD");
   EXPECT_EQ(SuggestAcceptedValue("EURO", kCodes).value_or(""), "EUR");
+  // A value listed twice is still one value; the one-away pass follows a
+  // close pass that found none, against the same list.
+  constexpr std::string_view kRepeated[] = {"MA", "CA", "MA"};
+  EXPECT_EQ(SuggestAcceptedValue("m.a.", kRepeated).value_or(""), "MA");
+  EXPECT_EQ(SuggestAcceptedValue("MX", kRepeated).value_or(""), "MA");
+  EXPECT_FALSE(SuggestAcceptedValue("XA", kRepeated).has_value());
 }
 
 TEST(ListSuggestion, HintSaysWhatIsWrong) {

@@ -12,11 +12,11 @@ char32_t FoldAscii(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a'
 
 bool Ignored(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'.'; }
 
-// Code points of a text; each byte of a sequence that is not valid UTF-8 on
-// its own, as 0xDC00 + byte, so that it is one character that matches no
-// letter.
-std::vector<char32_t> CodePoints(std::string_view text) {
-  std::vector<char32_t> out;
+// Calls `each` with the code points of a text in turn; each byte of a
+// sequence that is not valid UTF-8 on its own, as 0xDC00 + byte, so that it
+// is one character that matches no letter.
+template <typename Each>
+void ForEachCodePoint(std::string_view text, Each each) {
   size_t i = 0;
   while (i < text.size()) {
     const auto b0 = static_cast<unsigned char>(text[i]);
@@ -32,23 +32,25 @@ std::vector<char32_t> CodePoints(std::string_view text) {
     static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
     if (valid && (c < kLeast[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
     if (!valid) {
-      out.push_back(0xDC00 + b0);
+      each(static_cast<char32_t>(0xDC00 + b0));
       ++i;
       continue;
     }
-    out.push_back(c);
+    each(c);
     i += len;
   }
-  return out;
 }
 
 // Folded to ASCII lower case, with spaces and full stops left out or kept.
+// Decoded straight into the one vector: the explanation of the current cell
+// asks for this with every keystroke that changes its text.
 std::vector<char32_t> Normal(std::string_view text, bool dropIgnored) {
   std::vector<char32_t> out;
-  for (char32_t c : CodePoints(text)) {
-    if (dropIgnored && Ignored(c)) continue;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&](char32_t c) {
+    if (dropIgnored && Ignored(c)) return;
     out.push_back(FoldAscii(c));
-  }
+  });
   return out;
 }
 
@@ -68,14 +70,16 @@ bool OneEditApart(const std::vector<char32_t>& a, const std::vector<char32_t>& b
                     longer.begin() + static_cast<std::ptrdiff_t>(i) + 1);
 }
 
-// The one accepted value `fits` says yes to; none for none or several.
+// The one accepted value whose normal form `fits` says yes to; none for
+// none or several.
 template <typename Fits>
-std::optional<std::string_view> OnlyOne(std::span<const std::string_view> accepted, Fits fits) {
+std::optional<std::string_view> OnlyOne(std::span<const std::string_view> accepted,
+                                        const std::vector<std::vector<char32_t>>& normals, Fits fits) {
   std::optional<std::string_view> found;
-  for (std::string_view value : accepted) {
-    if (!fits(value)) continue;
-    if (found && *found != value) return std::nullopt;
-    found = value;
+  for (size_t i = 0; i < accepted.size(); ++i) {
+    if (!fits(normals[i])) continue;
+    if (found && *found != accepted[i]) return std::nullopt;
+    found = accepted[i];
   }
   return found;
 }
@@ -86,10 +90,14 @@ std::optional<std::string_view> SuggestAcceptedValue(std::string_view text,
                                                      std::span<const std::string_view> accepted) {
   if (text.empty()) return std::nullopt;
   const std::vector<char32_t> normal = Normal(text, true);
+  // Each accepted value's normal form once, for both passes.
+  std::vector<std::vector<char32_t>> normals;
+  normals.reserve(accepted.size());
+  for (std::string_view value : accepted) normals.push_back(Normal(value, true));
   if (!normal.empty()) {
-    if (auto same = OnlyOne(accepted, [&](std::string_view v) { return Normal(v, true) == normal; })) return same;
+    if (auto same = OnlyOne(accepted, normals, [&](const std::vector<char32_t>& v) { return v == normal; })) return same;
   }
-  return OnlyOne(accepted, [&](std::string_view v) { return OneEditApart(Normal(v, true), normal); });
+  return OnlyOne(accepted, normals, [&](const std::vector<char32_t>& v) { return OneEditApart(v, normal); });
 }
 
 std::string ListRuleHint(std::string_view text, std::span<const std::string_view> accepted) {
