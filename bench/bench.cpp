@@ -18,6 +18,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -168,11 +171,38 @@ long long DigitsOf(const std::string& message) {
 // (valgrind --toggle-collect=*KeystrokeWithBadValuesOpen*).
 [[gnu::noinline]] void KeystrokeWithBadValuesOpen(BenchWindow& window, bool typeX) { KeystrokeAndRepaint(window, typeX); }
 
+// Closes any modal box the moment it shows, so that nothing waits for a click
+// nobody gives; one that showed fails the run, since it cost the time it
+// stood open and means a command did not run as the benchmark meant.
+class ModalWatch {
+ public:
+  ModalWatch() {
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      const auto* box = qobject_cast<QMessageBox*>(modal);
+      std::fprintf(stderr, "prx448_bench: a modal box showed: \"%s\"\n",
+                   (box != nullptr ? box->text() : modal->windowTitle()).toLocal8Bit().constData());
+      shown_ = true;
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      else modal->close();
+    });
+    timer_.start();
+  }
+  bool Shown() const { return shown_; }
+
+ private:
+  QTimer timer_;
+  bool shown_ = false;
+};
+
 // One child: every measurement for one data file, printed as "key value"
 // lines for the parent to gather.
 int RunChild(int argc, char** argv, const std::string& path, int runs) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  const ModalWatch modalWatch;
   BenchWindow window;
   window.Show();
   app.processEvents();
@@ -304,21 +334,24 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
       return 1;
     }
   }
-  // Ctrl+Shift+L on the state of row 0 with every row shown: one read of
-  // column 1 for each row, against Find Next's read of every cell above.
-  // Then, in that view, Ctrl+Space, an X typed after the state and Alt+Enter:
-  // every cell of the column in the rows shown written, checked again and
-  // kept as one undo step; undone and every row shown again, untimed.
+  // Ctrl+Shift+L on a rare state (NYC, about one row in a hundred) with
+  // every row shown: one read of column 1 for each row, against Find Next's
+  // read of every cell above. Then, in that view, Ctrl+Space, an X typed
+  // after the state and Alt+Enter: every cell of the column in the rows shown
+  // written, checked again and kept as one undo step (few enough rows to
+  // stay undoable at any size); undone and every row shown again, untimed.
+  int32_t rareRow = 0;
+  while (rareRow < lastRow && core.sgData.Cells(1, rareRow) != "NYC") ++rareRow;
   long long narrowedRows = 0;
   for (int run = 0; run < runs; ++run) {
-    window.SetCurrentCell(1, 0);
+    window.SetCurrentCell(1, rareRow);
     app.processEvents();
     time("narrow.value", [&] {
       window.PressShowRowsLikeCell();
       app.processEvents();
     });
     narrowedRows = window.ViewRowCount();
-    if (narrowedRows <= 0 || narrowedRows > core.sgData.RowCount() || window.CurrentRow() != 0) {
+    if (narrowedRows <= 0 || narrowedRows > core.sgData.RowCount() || window.CurrentRow() != rareRow) {
       std::fprintf(stderr, "prx448_bench: Ctrl+Shift+L shows %lld rows, current row %d\n", narrowedRows,
                    window.CurrentRow());
       return 1;
@@ -405,6 +438,7 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     app.processEvents();
   }
   std::printf("dialog.changeall.cells %lld\ndialog.suggested.cells %lld\n", dialogChanged, dialogSuggested);
+  if (modalWatch.Shown()) return 1;
 
   std::printf("lines %zu\nfile %lld\nthreads %d\nrss.empty %lld\nrss.loaded %lld\n", lines, FileSize(path), threads,
               rssEmpty, rssLoaded);
