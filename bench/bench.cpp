@@ -239,6 +239,16 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     if (run == 0) rssLoaded = StatusBytes("VmRSS");
   }
   griddata::Tprx448Core& core = window.core();
+  // Ctrl+Z after a timed command: the next measurement is only sound on the
+  // grid as it was, so an undo that left the bad cells otherwise fails the run.
+  auto undoTo = [&](int64_t badBefore, const char* what) {
+    window.Undo();
+    app.processEvents();
+    if (core.Verdicts().BadCount() == badBefore) return true;
+    std::fprintf(stderr, "prx448_bench: Ctrl+Z after %s left %lld bad cells, not %lld\n", what,
+                 static_cast<long long>(core.Verdicts().BadCount()), static_cast<long long>(badBefore));
+    return false;
+  };
   if (static_cast<int64_t>(lines) != core.sgData.RowCount()) {
     std::fprintf(stderr, "prx448_bench: %zu lines in the file but %d rows loaded\n", lines, core.sgData.RowCount());
     return 1;
@@ -365,6 +375,11 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
       app.processEvents();
     });
     window.Undo();
+    app.processEvents();
+    if (core.sgData.Cells(1, rareRow) != "NYC") {
+      std::fprintf(stderr, "prx448_bench: Ctrl+Z after Alt+Enter left \"%s\"\n", core.sgData.Cells(1, rareRow).c_str());
+      return 1;
+    }
     window.PressShowBadRows();  // Ctrl+Shift+B: every row again
     app.processEvents();
     if (window.ViewRowCount() != core.sgData.RowCount()) {
@@ -377,6 +392,7 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
   window.SetFind("ma", "MA", true, true);
   long long replaced = 0;
   for (int run = 0; run < runs; ++run) {
+    const int64_t badBefore = core.Verdicts().BadCount();
     time("replaceall", [&] {
       window.ReplaceAll();
       app.processEvents();
@@ -391,8 +407,7 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
       if (c >= '0' && c <= '9') digits += c;
     }
     replaced = digits.empty() ? 0 : std::atoll(digits.c_str());
-    window.Undo();
-    app.processEvents();
+    if (!undoTo(badBefore, "Replace All")) return 1;
   }
 
   std::printf("saved %lld\n", savedSize);
@@ -418,22 +433,28 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     }
     window.CloseEditor();
     app.processEvents();
+    const int64_t badBefore = core.Verdicts().BadCount();
     if (window.SelectBadText(1, "ma")) {
       time("dialog.changeall", [&] {
         window.ChangeAllTo("MA");
         app.processEvents();
       });
       dialogChanged = DigitsOf(window.BadValuesMessage());
-      window.Undo();
-      app.processEvents();
+      if (!undoTo(badBefore, "Change All")) return 1;
+    } else {
+      std::fprintf(stderr, "prx448_bench: the Bad values table has no ma in column 1\n");
+      return 1;
     }
     time("dialog.suggested", [&] {
       window.ChangeAllSuggested();
       app.processEvents();
     });
     dialogSuggested = DigitsOf(window.BadValuesMessage());
-    window.Undo();
-    app.processEvents();
+    if (dialogSuggested == 0) {
+      std::fprintf(stderr, "prx448_bench: Change All Suggested said \"%s\"\n", window.BadValuesMessage().c_str());
+      return 1;
+    }
+    if (!undoTo(badBefore, "Change All Suggested")) return 1;
     window.CloseBadValues();
     app.processEvents();
   }
