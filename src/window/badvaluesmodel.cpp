@@ -49,6 +49,18 @@ void BadValuesModel::Adjust(int32_t col, std::string_view text, int64_t delta) {
   }
 }
 
+void BadValuesModel::AdjustAll(const std::vector<griddata::BadTextTable::Delta>& deltas) {
+  beginResetModel();
+  try {
+    table_.AdjustAll(deltas);
+  } catch (...) {
+    table_.Clear();
+    endResetModel();
+    throw;
+  }
+  endResetModel();
+}
+
 int BadValuesModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(table_.Size());
 }

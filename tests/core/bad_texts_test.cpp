@@ -119,6 +119,36 @@ TEST_F(Checked, AnAdjustMovesOneEntryAsPlanned) {
   EXPECT_EQ(table.Cells(), 5);
 }
 
+// After Change All and Change All Suggested, the table moved by the changed
+// cells is the table a fresh count gives: texts gone, texts still bad (MX),
+// texts that join an entry already there (ma to N.Y.) and new ones.
+TEST_F(Checked, TheTableMovedByAChangeIsAFreshCount) {
+  struct Case {
+    const char* name;
+    std::vector<TextChange> changes;  // empty: the suggested ones
+  };
+  const Case cases[] = {
+      {"to a good text", {{1, "ma", "MA"}}},
+      {"to a text still bad", {{1, "ma", "MX"}}},
+      {"to a text already counted", {{1, "ma", "N.Y."}}},
+      {"two texts to one", {{1, "ma", "Q"}, {1, "TX", "Q"}}},
+      {"suggested", {}},
+  };
+  for (const Case& c : cases) {
+    Fill({"ma", "Ma", "ma", "TX", "N.Y.", "ma", "ny", "CA", "Ma"}, {"Springfields", "ma"});
+    Entries();
+    const std::vector<TextChange> changes = c.changes.empty() ? SuggestedChanges(table, core.CheckedColumns()) : c.changes;
+    const std::vector<CellChange> done = ChangeBadTexts(core.sgData, core.Verdicts(), AllRows(), changes,
+                                                        [&](const CellChange& w) { core.RecheckEditedCell(w.col, w.row); });
+    ASSERT_FALSE(done.empty()) << c.name;
+    table.AdjustAll(TableDeltas(done, core.Verdicts()));
+    const Strings moved = Listed();
+    const int64_t movedCells = table.Cells();
+    EXPECT_EQ(moved, Entries()) << c.name;
+    EXPECT_EQ(movedCells, table.Cells()) << c.name;
+  }
+}
+
 TEST_F(Checked, ChangeAllWritesOnlyTheBadCellsOfThatTextAsOneUndoStep) {
   Fill({"ma", "MA", "ma ", "ma", "TX"}, {"ma", "", "", "", ""});
   EditHistory history;

@@ -144,6 +144,41 @@ void BadTextTable::Adjust(int32_t col, std::string_view text, int64_t delta) {
   }
 }
 
+void BadTextTable::AdjustAll(const std::vector<Delta>& deltas) {
+  // The deltas of one text summed first, so that an entry the sum keeps
+  // is never dropped on the way.
+  std::map<std::pair<int32_t, std::string_view>, int64_t> sums;
+  for (const Delta& d : deltas) sums[{d.col, d.text}] += d.delta;
+  bool emptied = false;
+  for (const auto& [key, delta] : sums) {
+    const auto& [col, text] = key;
+    if (delta == 0) continue;
+    BadText* entry = Find(col, text);
+    if (entry == nullptr) {
+      if (delta < 0) continue;
+      auto made = std::make_unique<BadText>(BadText{col, std::string(text), 0});
+      entry = made.get();
+      const std::string_view ownKey = entry->text;
+      entries_[col].emplace(ownKey, std::move(made));
+      order_.push_back(entry);
+    }
+    cells_ += std::max(delta, -entry->count);
+    entry->count = std::max<int64_t>(entry->count + delta, 0);
+    emptied = emptied || entry->count == 0;
+  }
+  if (emptied) {
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [](const BadText* e) { return e->count == 0; }),
+                 order_.end());
+    for (auto columns = entries_.begin(); columns != entries_.end();) {
+      TextMap& texts = columns->second;
+      std::erase_if(texts, [](const auto& kv) { return kv.second->count == 0; });
+      columns = texts.empty() ? entries_.erase(columns) : std::next(columns);
+    }
+  }
+  std::sort(order_.begin(), order_.end(),
+            [](const BadText* a, const BadText* b) { return SortsBefore(*a, b->count, b->col, b->text); });
+}
+
 std::string BadTextReason(const CheckTable& checks, int32_t col, std::string_view text) {
   const CheckedColumn* check = DecidingCheck(checks, col);
   if (check == nullptr) return {};

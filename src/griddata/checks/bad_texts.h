@@ -66,6 +66,14 @@ class BadTextTable {
   Move Plan(int32_t col, std::string_view text, int64_t delta) const;
   // One cell more (delta 1) or fewer (-1) holding `text` in `col`.
   void Adjust(int32_t col, std::string_view text, int64_t delta);
+  // Many adjustments at once, the order sorted once at the end rather than
+  // kept at each: after a change of many cells, what a fresh count gives.
+  struct Delta {
+    int32_t col = 0;
+    std::string text;
+    int64_t delta = 0;
+  };
+  void AdjustAll(const std::vector<Delta>& deltas);
 
  private:
   // The entry of (col, text), or nullptr.
