@@ -92,6 +92,14 @@ TEST_F(Checked, ANarrowedViewCountsOnlyItsRows) {
   EXPECT_EQ(Entries(&some), (Strings{"1:TX:2", "1:ma:1"}));
 }
 
+// Ties of count sort by bytes, unsigned, whatever the texts share: a text
+// that begins another comes first, and bytes past the eighth decide too.
+TEST_F(Checked, TiesSortByTheirBytesPastAnyCommonBeginning) {
+  Fill({"Massachusetts2", "Massachusetts1", "Massachu", "Massach", "\xC3\xA9t\xC3\xA9", "MASSACHUSETTS", "Massachu\x01"});
+  EXPECT_EQ(Entries(), (Strings{"1:MASSACHUSETTS:1", "1:Massach:1", "1:Massachu:1", "1:Massachu\x01:1",
+                                "1:Massachusetts1:1", "1:Massachusetts2:1", "1:\xC3\xA9t\xC3\xA9:1"}));
+}
+
 TEST_F(Checked, AnAdjustMovesOneEntryAsPlanned) {
   Fill({"ma", "ma", "ma", "TX", "TX", "N.Y."});
   EXPECT_EQ(Entries(), (Strings{"1:ma:3", "1:TX:2", "1:N.Y.:1"}));
