@@ -19,7 +19,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMessageBox>
+#include <QLabel>
 #include <QTimer>
 
 #include <algorithm>
@@ -181,9 +181,11 @@ class ModalWatch {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (modal == nullptr) return;
-      const auto* box = qobject_cast<QMessageBox*>(modal);
-      std::fprintf(stderr, "prx448_bench: a modal box showed: \"%s\"\n",
-                   (box != nullptr ? box->text() : modal->windowTitle()).toLocal8Bit().constData());
+      QString text = modal->windowTitle();
+      for (const QLabel* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) text += QStringLiteral(": ") + label->text();
+      }
+      std::fprintf(stderr, "prx448_bench: a modal box showed: \"%s\"\n", text.toLocal8Bit().constData());
       shown_ = true;
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
       else modal->close();
