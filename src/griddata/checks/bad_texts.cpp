@@ -41,11 +41,16 @@ void ForEachBadCell(const StringGrid& grid, const VerdictStore& verdicts, const 
   }
 }
 
+BadText* BadTextTable::Make(int32_t col, std::string_view text, int64_t count) {
+  storage_.push_back(BadText{col, std::string(text), count});
+  return &storage_.back();
+}
+
 BadText* BadTextTable::Find(int32_t col, std::string_view text) const {
   const auto column = entries_.find(col);
   if (column == entries_.end()) return nullptr;
   const auto it = column->second.find(text);
-  return it == column->second.end() ? nullptr : it->second.get();
+  return it == column->second.end() ? nullptr : it->second;
 }
 
 bool BadTextTable::SortsBefore(const BadText& a, int64_t count, int32_t col, std::string_view text) {
@@ -56,6 +61,7 @@ bool BadTextTable::SortsBefore(const BadText& a, int64_t count, int32_t col, std
 
 void BadTextTable::Clear() {
   entries_.clear();
+  storage_.clear();
   order_.clear();
   cells_ = 0;
 }
@@ -96,9 +102,8 @@ void BadTextTable::Count(const StringGrid& grid, const VerdictStore& verdicts, c
       ++it->second->count;
       return;
     }
-    auto entry = std::make_unique<BadText>(BadText{col, std::string(text), 1});
-    const std::string_view key = entry->text;
-    counts.emplace(key, std::move(entry));
+    BadText* entry = Make(col, text, 1);
+    counts.emplace(std::string_view(entry->text), entry);
   });
   for (auto it = entries_.begin(); it != entries_.end();) it = it->second.empty() ? entries_.erase(it) : std::next(it);
   // Sorted as SortsBefore orders, on keys side by side in memory.
@@ -111,7 +116,7 @@ void BadTextTable::Count(const StringGrid& grid, const VerdictStore& verdicts, c
   std::vector<Key> keys;
   for (const auto& [col, texts] : entries_) {
     for (const auto& [text, entry] : texts) {
-      keys.push_back({entry->count, col, PrefixKey(text), entry.get()});
+      keys.push_back({entry->count, col, PrefixKey(text), entry});
       cells_ += entry->count;
     }
   }
@@ -156,10 +161,8 @@ void BadTextTable::Adjust(int32_t col, std::string_view text, int64_t delta) {
   BadText* entry = Find(col, text);
   if (entry == nullptr) {
     if (delta < 0) return;
-    auto made = std::make_unique<BadText>(BadText{col, std::string(text), 0});
-    entry = made.get();
-    const std::string_view key = entry->text;
-    entries_[col].emplace(key, std::move(made));
+    entry = Make(col, text, 0);
+    entries_[col].emplace(std::string_view(entry->text), entry);
   }
   cells_ += std::max(delta, -entry->count);
   entry->count += delta;
@@ -190,10 +193,8 @@ void BadTextTable::AdjustAll(const std::vector<Delta>& deltas) {
     BadText* entry = Find(col, text);
     if (entry == nullptr) {
       if (delta < 0) continue;
-      auto made = std::make_unique<BadText>(BadText{col, std::string(text), 0});
-      entry = made.get();
-      const std::string_view ownKey = entry->text;
-      entries_[col].emplace(ownKey, std::move(made));
+      entry = Make(col, text, 0);
+      entries_[col].emplace(std::string_view(entry->text), entry);
       order_.push_back(entry);
     }
     cells_ += std::max(delta, -entry->count);
