@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <algorithm>
@@ -171,16 +172,18 @@ long long DigitsOf(const std::string& message) {
 // (valgrind --toggle-collect=*KeystrokeWithBadValuesOpen*).
 [[gnu::noinline]] void KeystrokeWithBadValuesOpen(BenchWindow& window, bool typeX) { KeystrokeAndRepaint(window, typeX); }
 
-// Closes any modal box the moment it shows, so that nothing waits for a click
-// nobody gives; one that showed fails the run, since it cost the time it
-// stood open and means a command did not run as the benchmark meant.
+// Closes any modal box but a progress dialog the moment it shows, so that
+// nothing waits for a click nobody gives; one that showed fails the run,
+// since it cost the time it stood open and means a command did not run as
+// the benchmark meant.
 class ModalWatch {
  public:
   ModalWatch() {
     timer_.setInterval(50);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
+      // The progress of a long command is modal too, and closes itself.
+      if (modal == nullptr || qobject_cast<QProgressDialog*>(modal) != nullptr) return;
       QString text = modal->windowTitle();
       for (const QLabel* label : modal->findChildren<QLabel*>()) {
         if (!label->text().isEmpty()) text += QStringLiteral(": ") + label->text();
