@@ -18,6 +18,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -168,11 +172,42 @@ long long DigitsOf(const std::string& message) {
 // (valgrind --toggle-collect=*KeystrokeWithBadValuesOpen*).
 [[gnu::noinline]] void KeystrokeWithBadValuesOpen(BenchWindow& window, bool typeX) { KeystrokeAndRepaint(window, typeX); }
 
+// Closes any modal box but a progress dialog the moment it shows, so that
+// nothing waits for a click nobody gives; one that showed fails the run,
+// since it cost the time it stood open and means a command did not run as
+// the benchmark meant.
+class ModalWatch {
+ public:
+  ModalWatch() {
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      // The progress of a long command is modal too, and closes itself.
+      if (modal == nullptr || qobject_cast<QProgressDialog*>(modal) != nullptr) return;
+      QString text = modal->windowTitle();
+      for (const QLabel* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) text += QStringLiteral(": ") + label->text();
+      }
+      std::fprintf(stderr, "prx448_bench: a modal box showed: \"%s\"\n", text.toLocal8Bit().constData());
+      shown_ = true;
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      else modal->close();
+    });
+    timer_.start();
+  }
+  bool Shown() const { return shown_; }
+
+ private:
+  QTimer timer_;
+  bool shown_ = false;
+};
+
 // One child: every measurement for one data file, printed as "key value"
 // lines for the parent to gather.
 int RunChild(int argc, char** argv, const std::string& path, int runs) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  const ModalWatch modalWatch;
   BenchWindow window;
   window.Show();
   app.processEvents();
@@ -209,6 +244,16 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     if (run == 0) rssLoaded = StatusBytes("VmRSS");
   }
   griddata::Tprx448Core& core = window.core();
+  // Ctrl+Z after a timed command: the next measurement is only sound on the
+  // grid as it was, so an undo that left the bad cells otherwise fails the run.
+  auto undoTo = [&](int64_t badBefore, const char* what) {
+    window.Undo();
+    app.processEvents();
+    if (core.Verdicts().BadCount() == badBefore) return true;
+    std::fprintf(stderr, "prx448_bench: Ctrl+Z after %s left %lld bad cells, not %lld\n", what,
+                 static_cast<long long>(core.Verdicts().BadCount()), static_cast<long long>(badBefore));
+    return false;
+  };
   if (static_cast<int64_t>(lines) != core.sgData.RowCount()) {
     std::fprintf(stderr, "prx448_bench: %zu lines in the file but %d rows loaded\n", lines, core.sgData.RowCount());
     return 1;
@@ -304,21 +349,24 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
       return 1;
     }
   }
-  // Ctrl+Shift+L on the state of row 0 with every row shown: one read of
-  // column 1 for each row, against Find Next's read of every cell above.
-  // Then, in that view, Ctrl+Space, an X typed after the state and Alt+Enter:
-  // every cell of the column in the rows shown written, checked again and
-  // kept as one undo step; undone and every row shown again, untimed.
+  // Ctrl+Shift+L on a rare state (NYC, about one row in a hundred) with
+  // every row shown: one read of column 1 for each row, against Find Next's
+  // read of every cell above. Then, in that view, Ctrl+Space, an X typed
+  // after the state and Alt+Enter: every cell of the column in the rows shown
+  // written, checked again and kept as one undo step (few enough rows to
+  // stay undoable at any size); undone and every row shown again, untimed.
+  int32_t rareRow = 0;
+  while (rareRow < lastRow && core.sgData.Cells(1, rareRow) != "NYC") ++rareRow;
   long long narrowedRows = 0;
   for (int run = 0; run < runs; ++run) {
-    window.SetCurrentCell(1, 0);
+    window.SetCurrentCell(1, rareRow);
     app.processEvents();
     time("narrow.value", [&] {
       window.PressShowRowsLikeCell();
       app.processEvents();
     });
     narrowedRows = window.ViewRowCount();
-    if (narrowedRows <= 0 || narrowedRows > core.sgData.RowCount() || window.CurrentRow() != 0) {
+    if (narrowedRows <= 0 || narrowedRows > core.sgData.RowCount() || window.CurrentRow() != rareRow) {
       std::fprintf(stderr, "prx448_bench: Ctrl+Shift+L shows %lld rows, current row %d\n", narrowedRows,
                    window.CurrentRow());
       return 1;
@@ -332,6 +380,11 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
       app.processEvents();
     });
     window.Undo();
+    app.processEvents();
+    if (core.sgData.Cells(1, rareRow) != "NYC") {
+      std::fprintf(stderr, "prx448_bench: Ctrl+Z after Alt+Enter left \"%s\"\n", core.sgData.Cells(1, rareRow).c_str());
+      return 1;
+    }
     window.PressShowBadRows();  // Ctrl+Shift+B: every row again
     app.processEvents();
     if (window.ViewRowCount() != core.sgData.RowCount()) {
@@ -344,6 +397,7 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
   window.SetFind("ma", "MA", true, true);
   long long replaced = 0;
   for (int run = 0; run < runs; ++run) {
+    const int64_t badBefore = core.Verdicts().BadCount();
     time("replaceall", [&] {
       window.ReplaceAll();
       app.processEvents();
@@ -358,8 +412,7 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
       if (c >= '0' && c <= '9') digits += c;
     }
     replaced = digits.empty() ? 0 : std::atoll(digits.c_str());
-    window.Undo();
-    app.processEvents();
+    if (!undoTo(badBefore, "Replace All")) return 1;
   }
 
   std::printf("saved %lld\n", savedSize);
@@ -385,26 +438,33 @@ int RunChild(int argc, char** argv, const std::string& path, int runs) {
     }
     window.CloseEditor();
     app.processEvents();
+    const int64_t badBefore = core.Verdicts().BadCount();
     if (window.SelectBadText(1, "ma")) {
       time("dialog.changeall", [&] {
         window.ChangeAllTo("MA");
         app.processEvents();
       });
       dialogChanged = DigitsOf(window.BadValuesMessage());
-      window.Undo();
-      app.processEvents();
+      if (!undoTo(badBefore, "Change All")) return 1;
+    } else {
+      std::fprintf(stderr, "prx448_bench: the Bad values table has no ma in column 1\n");
+      return 1;
     }
     time("dialog.suggested", [&] {
       window.ChangeAllSuggested();
       app.processEvents();
     });
     dialogSuggested = DigitsOf(window.BadValuesMessage());
-    window.Undo();
-    app.processEvents();
+    if (dialogSuggested == 0) {
+      std::fprintf(stderr, "prx448_bench: Change All Suggested said \"%s\"\n", window.BadValuesMessage().c_str());
+      return 1;
+    }
+    if (!undoTo(badBefore, "Change All Suggested")) return 1;
     window.CloseBadValues();
     app.processEvents();
   }
   std::printf("dialog.changeall.cells %lld\ndialog.suggested.cells %lld\n", dialogChanged, dialogSuggested);
+  if (modalWatch.Shown()) return 1;
 
   std::printf("lines %zu\nfile %lld\nthreads %d\nrss.empty %lld\nrss.loaded %lld\n", lines, FileSize(path), threads,
               rssEmpty, rssLoaded);

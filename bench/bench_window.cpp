@@ -1,11 +1,13 @@
 #include "bench_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
+#include "grid/gridcommands.h"
 #include "grid/gridwidget.h"
 #include "window/badvalues.h"
 #include "window/badvaluesdialog.h"
@@ -109,7 +111,9 @@ std::string BenchWindow::FindMessage() const {
   return parts_->window.findChild<FindReplace*>()->Dialog()->Message().toStdString();
 }
 
-void BenchWindow::Undo() { QTest::keyClick(parts_->grid, Qt::Key_Z, Qt::ControlModifier); }
+// Undo as the grid's menu item runs it (Ctrl+Z there is the same command),
+// which works whichever window is in front.
+void BenchWindow::Undo() { parts_->grid->Commands().Action(GridCommand::Undo)->trigger(); }
 
 void BenchWindow::OpenBadValues() { QTest::keyClick(parts_->grid, Qt::Key_F7); }
 

@@ -54,7 +54,7 @@ class BenchWindow {
   bool FindNext();
   void ReplaceAll();
   std::string FindMessage() const;
-  // Ctrl+Z on the grid.
+  // Undo in the grid's menu (Ctrl+Z there), whichever window is in front.
   void Undo();
   // The Bad values dialog: F7 on the grid (the table counted), its rows, one
   // text of it selected (false when the table has none such), Change All to

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -170,7 +171,7 @@ void BadValues::EditTextSet(int col, int row) {
 }
 
 void BadValues::VerdictsChanged(int32_t col, int32_t row) {
-  if (!IsOpen()) return;
+  if (!IsOpen() || changing_) return;  // a change of the dialog's own moves the counts itself
   // The cell under the editor: its keystroke's counts follow in EditTextSet.
   if (tracking_ && col == trackedCol_ && row == trackedRow_) return;
   ScheduleRefresh(true);
@@ -216,6 +217,20 @@ void BadValues::Refresh() {
 void BadValues::Recount() {
   recountPending_ = false;
   deltas_.clear();
+  RemakeTable([this] {
+    const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Counting bad values"));
+    // The busy indicator lets posted events run: a refresh they ask for
+    // waits for the count's end (counting_).
+    struct Counting {
+      bool& flag;
+      explicit Counting(bool& f) : flag(f) { flag = true; }
+      ~Counting() { flag = false; }
+    } counting(counting_);
+    model_->Recount(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping());
+  });
+}
+
+void BadValues::RemakeTable(const std::function<void()>& remake) {
   // The selection is kept on its texts.
   std::vector<std::pair<int32_t, std::string>> selected = dialog_->isVisible() ? SelectedTexts() : decltype(selected)();
   std::pair<int32_t, std::string> current{-1, {}};
@@ -223,15 +238,7 @@ void BadValues::Recount() {
     const griddata::BadText& e = model_->Entry(dialog_->CurrentRow());
     current = {e.col, e.text};
   }
-  {
-    const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Counting bad values"));
-    struct Counting {
-      bool& flag;
-      explicit Counting(bool& f) : flag(f) { flag = true; }
-      ~Counting() { flag = false; }
-    } counting(counting_);
-    model_->Recount(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping());
-  }
+  remake();
   // A refresh asked for while counting runs now, on the new entries.
   if (refreshAfterCount_) {
     refreshAfterCount_ = false;
@@ -320,19 +327,30 @@ void BadValues::UpdateNote() {
 
 void BadValues::RunChange(const std::vector<griddata::TextChange>& changes) {
   grid_->CloseOpenEdit();  // the edit's own re-check and undo step come first
+  // The table is moved by the cells changed, not counted anew: it must
+  // hold every change before this one.
+  if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
   std::vector<griddata::CellChange> done;
   {
     const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Changing"));
-    done = griddata::ChangeBadTexts(core_.sgData, core_.Verdicts(), grid_->RowMapping(), changes,
-                                    [this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
+    changing_ = true;
+    try {
+      done = griddata::ChangeBadTexts(core_.sgData, core_.Verdicts(), grid_->RowMapping(), changes,
+                                      [this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
+    } catch (...) {
+      changing_ = false;
+      ScheduleRefresh(true);  // the cells have their texts back; the table is counted again
+      throw;
+    }
+    changing_ = false;
   }
+  if (!done.empty()) RemakeTable([&] { model_->AdjustAll(griddata::TableDeltas(done, core_.Verdicts())); });
   const auto changed = static_cast<int64_t>(done.size());
   undo_->AddStep(std::move(done));
   QString note = ChangedText(changed);
   // The history keeps 64 MiB of texts: a larger step cannot be kept.
   if (changed > 0 && undo_->History().UndoSteps() == 0) note += QStringLiteral(" This change is too large to undo.");
   dialog_->SetMessage(note);
-  ScheduleRefresh(true);
 }
 
 void BadValues::ChangeAll() {

@@ -80,6 +80,8 @@ class BadValues : public QObject {
   void ScheduleRefresh(bool recount);
   void Refresh();
   void Recount();
+  // The table made anew by `remake`, its selection kept on its texts.
+  void RemakeTable(const std::function<void()>& remake);
   void ShowCount();
   void RowChosen(int row);
   void UpdateNote();
@@ -120,5 +122,6 @@ class BadValues : public QObject {
   int32_t trackedRow_ = 0;
   std::string trackedText_;
   bool trackedCounted_ = false;
+  bool changing_ = false;  // Change All is writing: its re-checks move no counts
   bool restoring_ = false;  // the table's selection is being put back after a recount
 };

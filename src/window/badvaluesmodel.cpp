@@ -1,5 +1,8 @@
 #include "window/badvaluesmodel.h"
 
+#include <map>
+#include <utility>
+
 #include "grid/groupedcount.h"
 #include "griddata/checks/visible_text.h"
 
@@ -47,6 +50,26 @@ void BadValuesModel::Adjust(int32_t col, std::string_view text, int64_t delta) {
     endMoveRows();
     emit dataChanged(index(to, kCells), index(to, kCells));
   }
+}
+
+void BadValuesModel::AdjustAll(const std::vector<griddata::BadTextTable::Delta>& deltas) {
+  // A few texts move row by row, which keeps the view's place and selection;
+  // many make the table anew at once, the rows sorted once.
+  std::map<std::pair<int32_t, std::string_view>, int64_t> sums;
+  for (const auto& d : deltas) sums[{d.col, d.text}] += d.delta;
+  if (sums.size() <= kRowByRowTexts) {
+    for (const auto& [key, delta] : sums) Adjust(key.first, key.second, delta);
+    return;
+  }
+  beginResetModel();
+  try {
+    table_.AdjustAll(deltas);
+  } catch (...) {
+    table_.Clear();
+    endResetModel();
+    throw;
+  }
+  endResetModel();
 }
 
 int BadValuesModel::rowCount(const QModelIndex& parent) const {

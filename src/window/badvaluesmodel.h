@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "griddata/checks/bad_texts.h"
 #include "griddata/checks/checked_columns.h"
@@ -28,6 +29,10 @@ class BadValuesModel : public QAbstractTableModel {
   void Clear();
   // One cell more (1) or fewer (-1) holding `text` in `col`.
   void Adjust(int32_t col, std::string_view text, int64_t delta);
+  // Many counts at once, after a change of many cells: up to kRowByRowTexts
+  // texts row by row, more by making the table anew.
+  static constexpr size_t kRowByRowTexts = 64;
+  void AdjustAll(const std::vector<griddata::BadTextTable::Delta>& deltas);
 
   const griddata::BadTextTable& Table() const { return table_; }
   const griddata::CheckTable& Checks() const { return checks_; }

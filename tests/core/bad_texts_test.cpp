@@ -92,6 +92,14 @@ TEST_F(Checked, ANarrowedViewCountsOnlyItsRows) {
   EXPECT_EQ(Entries(&some), (Strings{"1:TX:2", "1:ma:1"}));
 }
 
+// Ties of count sort by bytes, unsigned, whatever the texts share: a text
+// that begins another comes first, and bytes past the eighth decide too.
+TEST_F(Checked, TiesSortByTheirBytesPastAnyCommonBeginning) {
+  Fill({"Massachusetts2", "Massachusetts1", "Massachu", "Massach", "\xC3\xA9t\xC3\xA9", "MASSACHUSETTS", "Massachu\x01"});
+  EXPECT_EQ(Entries(), (Strings{"1:MASSACHUSETTS:1", "1:Massach:1", "1:Massachu:1", "1:Massachu\x01:1",
+                                "1:Massachusetts1:1", "1:Massachusetts2:1", "1:\xC3\xA9t\xC3\xA9:1"}));
+}
+
 TEST_F(Checked, AnAdjustMovesOneEntryAsPlanned) {
   Fill({"ma", "ma", "ma", "TX", "TX", "N.Y."});
   EXPECT_EQ(Entries(), (Strings{"1:ma:3", "1:TX:2", "1:N.Y.:1"}));
@@ -117,6 +125,36 @@ TEST_F(Checked, AnAdjustMovesOneEntryAsPlanned) {
     EXPECT_EQ(Listed(), s.after) << s.text;
   }
   EXPECT_EQ(table.Cells(), 5);
+}
+
+// After Change All and Change All Suggested, the table moved by the changed
+// cells is the table a fresh count gives: texts gone, texts still bad (MX),
+// texts that join an entry already there (ma to N.Y.) and new ones.
+TEST_F(Checked, TheTableMovedByAChangeIsAFreshCount) {
+  struct Case {
+    const char* name;
+    std::vector<TextChange> changes;  // empty: the suggested ones
+  };
+  const Case cases[] = {
+      {"to a good text", {{1, "ma", "MA"}}},
+      {"to a text still bad", {{1, "ma", "MX"}}},
+      {"to a text already counted", {{1, "ma", "N.Y."}}},
+      {"two texts to one", {{1, "ma", "Q"}, {1, "TX", "Q"}}},
+      {"suggested", {}},
+  };
+  for (const Case& c : cases) {
+    Fill({"ma", "Ma", "ma", "TX", "N.Y.", "ma", "ny", "CA", "Ma"}, {"Springfields", "ma"});
+    Entries();
+    const std::vector<TextChange> changes = c.changes.empty() ? SuggestedChanges(table, core.CheckedColumns()) : c.changes;
+    const std::vector<CellChange> done = ChangeBadTexts(core.sgData, core.Verdicts(), AllRows(), changes,
+                                                        [&](const CellChange& w) { core.RecheckEditedCell(w.col, w.row); });
+    ASSERT_FALSE(done.empty()) << c.name;
+    table.AdjustAll(TableDeltas(done, core.Verdicts()));
+    const Strings moved = Listed();
+    const int64_t movedCells = table.Cells();
+    EXPECT_EQ(moved, Entries()) << c.name;
+    EXPECT_EQ(movedCells, table.Cells()) << c.name;
+  }
 }
 
 TEST_F(Checked, ChangeAllWritesOnlyTheBadCellsOfThatTextAsOneUndoStep) {

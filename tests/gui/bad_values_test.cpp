@@ -182,6 +182,44 @@ TEST_F(BadValuesTest, ChangeAllSuggestedIsOneStepThatCtrlZUndoes) {
   EXPECT_EQ(Rows(), kOpened);
 }
 
+// Change All and Change All Suggested move the table's counts by the cells
+// they changed: the table is then what a fresh count of the grid gives.
+TEST_F(BadValuesTest, AfterAChangeTheTableIsAFreshCount) {
+  Load(kStates);
+  OpenWithF7();
+  const auto freshCount = [this] {
+    BadValuesModel fresh;
+    fresh.Recount(window->sgData, window->Verdicts(), window->CheckedColumns(), grid->RowMapping());
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < fresh.Table().Size(); ++i) {
+      const griddata::BadText& e = fresh.Table().At(i);
+      rows.push_back(std::to_string(e.col) + ":" + e.text + ":" + std::to_string(e.count));
+    }
+    return std::make_pair(rows, fresh.Table().Cells());
+  };
+  const auto shown = [this] {
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < Model()->Table().Size(); ++i) {
+      const griddata::BadText& e = Model()->Table().At(i);
+      rows.push_back(std::to_string(e.col) + ":" + e.text + ":" + std::to_string(e.count));
+    }
+    return std::make_pair(rows, Model()->Table().Cells());
+  };
+  // ma to TX, a text still bad and already counted: one entry gone, one grown.
+  Key(Qt::Key_T, Qt::AltModifier);
+  Dialog()->ChangeToField()->selectAll();
+  Type("TX");
+  Alt(Qt::Key_A, "changeAll");
+  EXPECT_EQ(Message(), "Changed 3 cells.");
+  EXPECT_EQ(shown(), freshCount());
+  EXPECT_EQ(Rows().front(), "1|TX|4|");
+  EXPECT_EQ(CountLine(), "5 bad texts in 8 cells");
+  Alt(Qt::Key_S, "changeAllSuggested");
+  EXPECT_EQ(Message(), "Changed 2 cells.");
+  EXPECT_EQ(shown(), freshCount());
+  EXPECT_EQ(CountLine(), "3 bad texts in 6 cells");
+}
+
 TEST_F(BadValuesTest, ChangeAllTakesTheFieldAndSaysWhenTheTextWouldStillBeBad) {
   Load(kStates);
   OpenWithF7();

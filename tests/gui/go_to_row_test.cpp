@@ -18,11 +18,20 @@ class GoToRowTest : public GridFixture {
   // while it is open; `inBox` closes it. False if no box opened.
   static bool WithBox(const std::function<void()>& open, const std::function<void(GoToRowDialog*)>& inBox) {
     bool seen = false;
+    int waited = 0;  // polls with the box open but not yet holding the focus
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* box = qobject_cast<GoToRowDialog*>(QApplication::activeModalWidget());
-      if (box == nullptr || seen || QApplication::focusWidget() == nullptr) return;
+      if (box == nullptr || seen) return;
+      if (QApplication::focusWidget() == nullptr) {
+        // On a busy machine the box's activation can be lost: ask again,
+        // and give up (closing the box, so the test fails, not hangs).
+        ++waited;
+        if (waited % 100 == 0) box->activateWindow();
+        if (waited > 2000) box->reject();
+        return;
+      }
       seen = true;
       inBox(box);
     });

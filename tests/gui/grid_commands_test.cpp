@@ -96,7 +96,8 @@ TEST_F(GridCommandsTest, UndoAndTheMenuKeyWorkFromAButton) {
     EXPECT_NE(MenuItem(menu, "Undo"), nullptr);
     menu->close();
   }));
-  EXPECT_TRUE(FocusInGrid());
+  // The focus comes back from the closed menu when its window is deactivated.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FocusInGrid(); }, 5000));
 }
 
 TEST_F(GridCommandsTest, KeysInADialogOrTheCellEditorStayTheirs) {

@@ -41,11 +41,16 @@ void ForEachBadCell(const StringGrid& grid, const VerdictStore& verdicts, const 
   }
 }
 
+BadText* BadTextTable::Make(int32_t col, std::string_view text, int64_t count) {
+  storage_.push_back(BadText{col, std::string(text), count});
+  return &storage_.back();
+}
+
 BadText* BadTextTable::Find(int32_t col, std::string_view text) const {
   const auto column = entries_.find(col);
   if (column == entries_.end()) return nullptr;
   const auto it = column->second.find(text);
-  return it == column->second.end() ? nullptr : it->second.get();
+  return it == column->second.end() ? nullptr : it->second;
 }
 
 bool BadTextTable::SortsBefore(const BadText& a, int64_t count, int32_t col, std::string_view text) {
@@ -56,39 +61,73 @@ bool BadTextTable::SortsBefore(const BadText& a, int64_t count, int32_t col, std
 
 void BadTextTable::Clear() {
   entries_.clear();
+  storage_.clear();
   order_.clear();
   cells_ = 0;
 }
+
+namespace {
+
+// The first 8 bytes of a text as one number that orders as the bytes do
+// (shorter texts padded with zeros), so that most comparisons of the sort
+// read no text.
+uint64_t PrefixKey(std::string_view text) {
+  uint64_t key = 0;
+  const size_t n = std::min<size_t>(text.size(), 8);
+  for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < n ? static_cast<unsigned char>(text[i]) : 0u);
+  return key;
+}
+
+}  // namespace
 
 void BadTextTable::Count(const StringGrid& grid, const VerdictStore& verdicts, const CheckTable& checks,
                          const RowMap& shown) {
   Clear();
   const std::vector<int32_t> columns = CheckedColumnList(checks);
-  TextMap* counts = nullptr;
-  int32_t countsCol = -1;
+  // One map per checked column, found by the column without a lookup, and
+  // each made as large as its bad cells at once, so that it never rehashes.
+  std::vector<TextMap*> byCol;
+  for (int32_t col : columns) {
+    if (col < 0 || col >= grid.ColCount()) continue;
+    if (byCol.size() <= static_cast<size_t>(col)) byCol.resize(static_cast<size_t>(col) + 1, nullptr);
+    TextMap& texts = entries_[col];
+    texts.reserve(static_cast<size_t>(verdicts.BadCount(col)));
+    byCol[static_cast<size_t>(col)] = &texts;
+  }
   ForEachBadCell(grid, verdicts, columns, shown, [&](int32_t col, int32_t row) {
-    if (col != countsCol) {
-      counts = &entries_[col];
-      countsCol = col;
-    }
+    TextMap& counts = *byCol[static_cast<size_t>(col)];
     const std::string_view text = grid.CellText(col, row);
-    const auto it = counts->find(text);
-    if (it != counts->end()) {
+    const auto it = counts.find(text);
+    if (it != counts.end()) {
       ++it->second->count;
       return;
     }
-    auto entry = std::make_unique<BadText>(BadText{col, std::string(text), 1});
-    const std::string_view key = entry->text;
-    counts->emplace(key, std::move(entry));
+    BadText* entry = Make(col, text, 1);
+    counts.emplace(std::string_view(entry->text), entry);
   });
+  for (auto it = entries_.begin(); it != entries_.end();) it = it->second.empty() ? entries_.erase(it) : std::next(it);
+  // Sorted as SortsBefore orders, on keys side by side in memory.
+  struct Key {
+    int64_t count;
+    int32_t col;
+    uint64_t prefix;
+    BadText* entry;
+  };
+  std::vector<Key> keys;
   for (const auto& [col, texts] : entries_) {
     for (const auto& [text, entry] : texts) {
-      order_.push_back(entry.get());
+      keys.push_back({entry->count, col, PrefixKey(text), entry});
       cells_ += entry->count;
     }
   }
-  std::sort(order_.begin(), order_.end(),
-            [](const BadText* a, const BadText* b) { return SortsBefore(*a, b->count, b->col, b->text); });
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.count != b.count) return a.count > b.count;
+    if (a.col != b.col) return a.col < b.col;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return std::string_view(a.entry->text) < std::string_view(b.entry->text);
+  });
+  order_.reserve(keys.size());
+  for (const Key& k : keys) order_.push_back(k.entry);
 }
 
 size_t BadTextTable::PlaceOf(int64_t count, int32_t col, std::string_view text) const {
@@ -122,10 +161,8 @@ void BadTextTable::Adjust(int32_t col, std::string_view text, int64_t delta) {
   BadText* entry = Find(col, text);
   if (entry == nullptr) {
     if (delta < 0) return;
-    auto made = std::make_unique<BadText>(BadText{col, std::string(text), 0});
-    entry = made.get();
-    const std::string_view key = entry->text;
-    entries_[col].emplace(key, std::move(made));
+    entry = Make(col, text, 0);
+    entries_[col].emplace(std::string_view(entry->text), entry);
   }
   cells_ += std::max(delta, -entry->count);
   entry->count += delta;
@@ -142,6 +179,39 @@ void BadTextTable::Adjust(int32_t col, std::string_view text, int64_t delta) {
   } else if (move.from > move.to) {
     std::rotate(at(move.to), at(move.from), at(move.from) + 1);
   }
+}
+
+void BadTextTable::AdjustAll(const std::vector<Delta>& deltas) {
+  // The deltas of one text summed first, so that an entry the sum keeps
+  // is never dropped on the way.
+  std::map<std::pair<int32_t, std::string_view>, int64_t> sums;
+  for (const Delta& d : deltas) sums[{d.col, d.text}] += d.delta;
+  bool emptied = false;
+  for (const auto& [key, delta] : sums) {
+    const auto& [col, text] = key;
+    if (delta == 0) continue;
+    BadText* entry = Find(col, text);
+    if (entry == nullptr) {
+      if (delta < 0) continue;
+      entry = Make(col, text, 0);
+      entries_[col].emplace(std::string_view(entry->text), entry);
+      order_.push_back(entry);
+    }
+    cells_ += std::max(delta, -entry->count);
+    entry->count = std::max<int64_t>(entry->count + delta, 0);
+    emptied = emptied || entry->count == 0;
+  }
+  if (emptied) {
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [](const BadText* e) { return e->count == 0; }),
+                 order_.end());
+    for (auto columns = entries_.begin(); columns != entries_.end();) {
+      TextMap& texts = columns->second;
+      std::erase_if(texts, [](const auto& kv) { return kv.second->count == 0; });
+      columns = texts.empty() ? entries_.erase(columns) : std::next(columns);
+    }
+  }
+  std::sort(order_.begin(), order_.end(),
+            [](const BadText* a, const BadText* b) { return SortsBefore(*a, b->count, b->col, b->text); });
 }
 
 std::string BadTextReason(const CheckTable& checks, int32_t col, std::string_view text) {

@@ -11,6 +11,7 @@
 // cell costs a few hash lookups and a short shift of the order, not a count.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,10 @@ void ForEachBadCell(const StringGrid& grid, const VerdictStore& verdicts, const 
 
 class BadTextTable {
  public:
+  BadTextTable() = default;
+  // The maps point into storage_: a copy would point into the original's.
+  BadTextTable(const BadTextTable&) = delete;
+  BadTextTable& operator=(const BadTextTable&) = delete;
   // Counts anew: every bad cell of a checked column in the rows `shown`
   // shows, telling the grid's progress sink how far it has come.
   void Count(const StringGrid& grid, const VerdictStore& verdicts, const CheckTable& checks, const RowMap& shown);
@@ -66,8 +71,18 @@ class BadTextTable {
   Move Plan(int32_t col, std::string_view text, int64_t delta) const;
   // One cell more (delta 1) or fewer (-1) holding `text` in `col`.
   void Adjust(int32_t col, std::string_view text, int64_t delta);
+  // Many adjustments at once, the order sorted once at the end rather than
+  // kept at each: after a change of many cells, what a fresh count gives.
+  struct Delta {
+    int32_t col = 0;
+    std::string text;
+    int64_t delta = 0;
+  };
+  void AdjustAll(const std::vector<Delta>& deltas);
 
  private:
+  // A new entry, kept in storage_.
+  BadText* Make(int32_t col, std::string_view text, int64_t count);
   // The entry of (col, text), or nullptr.
   BadText* Find(int32_t col, std::string_view text) const;
   // Whether `a` sorts before the entry (count, col, text): the larger count
@@ -78,8 +93,12 @@ class BadTextTable {
 
   // Per column, the entries by their text; each key is a view of its own
   // entry's text, which lives on the heap and never moves.
-  using TextMap = std::unordered_map<std::string_view, std::unique_ptr<BadText>>;
+  using TextMap = std::unordered_map<std::string_view, BadText*>;
   std::map<int32_t, TextMap> entries_;
+  // Every entry made since the last count, in blocks that never move (one
+  // allocation per block, not per text); an entry that goes stays here,
+  // unlisted, until the next count.
+  std::deque<BadText> storage_;
   std::vector<BadText*> order_;
   int64_t cells_ = 0;
 };

@@ -21,6 +21,16 @@ std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckT
   return changes;
 }
 
+std::vector<BadTextTable::Delta> TableDeltas(const std::vector<CellChange>& changed, const VerdictStore& verdicts) {
+  std::vector<BadTextTable::Delta> deltas;
+  deltas.reserve(changed.size() * 2);
+  for (const CellChange& c : changed) {
+    deltas.push_back({c.col, c.before, -1});
+    if (verdicts.IsBad(c.col, c.row)) deltas.push_back({c.col, c.after, 1});
+  }
+  return deltas;
+}
+
 std::vector<CellChange> ChangeBadTexts(StringGrid& grid, const VerdictStore& verdicts, const RowMap& shown,
                                        const std::vector<TextChange>& changes,
                                        const std::function<void(const CellChange&)>& written) {

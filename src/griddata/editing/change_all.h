@@ -41,6 +41,13 @@ std::vector<CellChange> ChangeBadTexts(StringGrid& grid, const VerdictStore& ver
                                        const std::vector<TextChange>& changes,
                                        const std::function<void(const CellChange&)>& written = {});
 
+// What the changed cells move in a table counted before the change: each
+// cell's old text one fewer, its new text one more if the cell is still bad
+// (`verdicts` checked again after the change); with these, AdjustAll leaves
+// the table as a fresh count would. Every changed cell was a counted bad
+// cell, as ChangeBadTexts only writes those.
+std::vector<BadTextTable::Delta> TableDeltas(const std::vector<CellChange>& changed, const VerdictStore& verdicts);
+
 // Before a change to `to` in column `col`: "MX would still be bad: Not
 // allowed: column 1 must be exactly MA, CA or NY.", or empty when `to`
 // passes (or no check reaches the column).
