@@ -126,32 +126,6 @@ bool RowLineOutput::Put(std::string_view bytes) {
   return true;
 }
 
-// The `n` bytes at p (0 < n <= 8) as the low bytes of a word whose other
-// bytes are 'a', which needs no quotes; in loads of fixed size, which cost
-// less than a copy of `n` bytes.
-inline uint64_t LoadUpTo8(const char* p, size_t n) {
-  uint64_t word;
-  if (n == 8) {
-    std::memcpy(&word, p, 8);
-    return word;
-  }
-  if (n >= 4) {
-    uint32_t lo, hi;
-    std::memcpy(&lo, p, 4);
-    std::memcpy(&hi, p + n - 4, 4);
-    word = lo | (uint64_t{hi} << ((n - 4) * 8));
-  } else if (n >= 2) {
-    uint16_t lo, hi;
-    std::memcpy(&lo, p, 2);
-    std::memcpy(&hi, p + n - 2, 2);
-    word = lo | (uint64_t{hi} << ((n - 2) * 8));
-  } else {
-    word = static_cast<unsigned char>(*p);
-  }
-  const uint64_t past = ~uint64_t{0} << (n * 8);
-  return (word & ~past) | (0x6161616161616161ull & past);
-}
-
 // The bytes WriteRowLine writes, in the same order.
 bool RowLineOutput::AddInParts(std::span<const std::string_view> cells) {
   for (size_t i = 0; i < cells.size(); ++i) {
