@@ -10,30 +10,20 @@
 //
 // The block and a paste run over the widget's view rows: where the view shows
 // only some rows, a copy takes the rows shown and a paste fills them
-// downwards. What it tells of the cells it writes is in grid rows.
+// downwards.
 
-#include <QList>
 #include <QObject>
-#include <QRect>
 
+class GridUndo;
 class GridWidget;
 
 class GridClipboard : public QObject {
   Q_OBJECT
 
  public:
-  // Follows the widget's clipboard keys; a child of the widget.
-  explicit GridClipboard(GridWidget* widget);
-
- signals:
-  // Before a cut or a paste writes: blocks holding every cell it may write
-  // (one block, unless the view shows only some rows).
-  void cellsAboutToChange(const QList<QRect>& blocks);
-  // Then, before each cell whose text it changes is written, that cell.
-  void cellAboutToChange(int col, int row);
-  // After it: the cells whose text it changed, as runs of neighbouring cells
-  // of a row. Not sent when it changed no text.
-  void cellsChanged(const QList<QRect>& runs);
+  // Follows the widget's clipboard keys, writing through `undo`; a child of
+  // the widget.
+  GridClipboard(GridWidget* widget, GridUndo* undo);
 
  private:
   // The clipboard keys' slots: each runs its command through the handler
@@ -43,13 +33,12 @@ class GridClipboard : public QObject {
   void Cut();
   void Paste();
   // The commands themselves. A cut copies first, so a copy that fails leaves
-  // every cell of the block as it was.
+  // every cell of the block as it was. A cut or a paste that changes no text
+  // makes no undo step.
   void CopyBlock();
   void CutBlock();
   void PasteBlock();
-  // The view rows first to last of columns left to right, as blocks of grid
-  // cells: neighbouring grid rows make one block.
-  QList<QRect> GridBlocks(int left, int right, int firstViewRow, int lastViewRow) const;
 
   GridWidget* widget_;
+  GridUndo* undo_;
 };

@@ -330,27 +330,29 @@ void BadValues::RunChange(const std::vector<griddata::TextChange>& changes) {
   // The table is moved by the cells changed, not counted anew: it must
   // hold every change before this one.
   if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
-  std::vector<griddata::CellChange> done;
-  {
-    const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Changing"));
-    changing_ = true;
-    try {
-      done = griddata::ChangeBadTexts(core_.sgData, core_.Verdicts(), grid_->RowMapping(), changes,
-                                      [this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
-    } catch (...) {
-      changing_ = false;
-      ScheduleRefresh(true);  // the cells have their texts back; the table is counted again
-      throw;
-    }
+  griddata::TableDeltas deltas;
+  GridUndo::Outcome outcome;
+  changing_ = true;
+  try {
+    outcome = undo_->Run(
+        QStringLiteral("Changing"),
+        [&](griddata::CellBatch& batch) { griddata::ChangeBadTexts(batch, core_.Verdicts(), grid_->RowMapping(), changes); },
+        [&](int32_t col, int32_t row, std::string_view before, std::string_view after) {
+          deltas.Changed(col, before, after, core_.Verdicts().IsBad(col, row));
+        });
+  } catch (...) {
     changing_ = false;
+    ScheduleRefresh(true);  // the cells have their texts back; the table is counted again
+    throw;
   }
-  if (!done.empty()) RemakeTable([&] { model_->AdjustAll(griddata::TableDeltas(done, core_.Verdicts())); });
-  const auto changed = static_cast<int64_t>(done.size());
-  undo_->AddStep(std::move(done));
-  QString note = ChangedText(changed);
-  // The history keeps 64 MiB of texts: a larger step cannot be kept.
-  if (changed > 0 && undo_->History().UndoSteps() == 0) note += QStringLiteral(" This change is too large to undo.");
-  dialog_->SetMessage(note);
+  changing_ = false;
+  if (outcome.declined) return;
+  if (!outcome.undoable) {
+    ScheduleRefresh(true);  // made without a step, its cells were not followed
+  } else if (outcome.cells > 0) {
+    RemakeTable([&] { model_->AdjustAll(deltas.Deltas()); });
+  }
+  dialog_->SetMessage(ChangedText(outcome.cells));
 }
 
 void BadValues::ChangeAll() {

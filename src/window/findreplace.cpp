@@ -274,7 +274,7 @@ void FindReplace::ReplaceCurrent() {
     const std::optional<griddata::CellChange> change =
         griddata::ReplaceInCell(grid, matcher, dialog_->ReplaceBytes(), current.col, row);
     if (change) {
-      undo_->AddStep({*change});
+      undo_->AddStep(*change);
       recheck_(change->col, change->row);
       dialog_->CountLater();
     }
@@ -296,34 +296,21 @@ void FindReplace::ReplaceCurrent() {
 void FindReplace::ReplaceAllCells() {
   prx448::RunHandler([&] {
     if (!ReadyToReplace()) return;
-    griddata::StringGrid& grid = *grid_->Grid();
     const griddata::CellMatcher matcher = Matcher();
     const griddata::ViewBlock scope = TakeScope();
-    griddata::ReplaceAllResult result;
-    {
-      const BusyIndicator busy(BusyWindow(), grid, QStringLiteral("Replacing"));
-      // Kept only as far as the history can take them.
-      result = griddata::ReplaceAll(grid, Rows(), matcher, dialog_->ReplaceBytes(), scope,
-                                    [this](const griddata::CellChange& c) { recheck_(c.col, c.row); },
-                                    undo_->History().MaxBytes());
-    }
+    const std::string with = dialog_->ReplaceBytes();
+    int64_t matched = 0;
+    const GridUndo::Outcome outcome = undo_->Run(QStringLiteral("Replacing"), [&](griddata::CellBatch& batch) {
+      matched = griddata::ReplaceAll(batch, Rows(), matcher, with, scope);
+    });
     ShowScope();
-    if (result.matched == 0) {
+    if (outcome.declined) return;
+    if (matched == 0) {
       dialog_->SetMessage(NoMatchText(KindOfScope()));
       prx448::Beep();
       return;
     }
-    const int64_t changed = result.changed;
-    if (result.tooLargeToKeep) {
-      // As a step too large to keep does, it leaves the history empty.
-      undo_->Clear();
-    } else {
-      undo_->AddStep(std::move(result.changes));
-    }
     dialog_->CountLater();
-    QString note = ReplacedText(changed, KindOfScope());
-    // The history keeps 64 MiB of texts: a larger step cannot be kept.
-    if (changed > 0 && undo_->History().UndoSteps() == 0) note += QStringLiteral(" This change is too large to undo.");
-    dialog_->SetMessage(note);
+    dialog_->SetMessage(ReplacedText(outcome.cells, KindOfScope()));
   });
 }

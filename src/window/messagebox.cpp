@@ -61,17 +61,36 @@ QString DisplayText(const std::string& text) {
   return shown;
 }
 
-void ShowMessageBox(QWidget* parent, const std::string& text) {
-  LineKeepingMessageBox box(parent);
+namespace {
+
+// A box of the program's own: the caption, the plain text, the buttons, and
+// the one that Enter and Escape press.
+void SetUpBox(QMessageBox& box, const std::string& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+              QMessageBox::StandardButton preset) {
   box.setWindowTitle(ApplicationTitle());
-  box.setIcon(QMessageBox::NoIcon);
+  box.setIcon(icon);
   box.setTextFormat(Qt::PlainText);
   box.setText(DisplayText(text));
-  box.setStandardButtons(QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
+  box.setStandardButtons(buttons);
+  box.setDefaultButton(preset);
+  box.setEscapeButton(preset);
+}
+
+}  // namespace
+
+void ShowMessageBox(QWidget* parent, const std::string& text) {
+  LineKeepingMessageBox box(parent);
+  SetUpBox(box, text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
   box.exec();
   GiveActivationBack(parent);
+}
+
+bool AskYesNo(QWidget* parent, const std::string& text) {
+  LineKeepingMessageBox box(parent);
+  SetUpBox(box, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const bool yes = box.exec() == QMessageBox::Yes;
+  GiveActivationBack(parent);
+  return yes;
 }
 
 }  // namespace prx448

@@ -38,4 +38,8 @@ QString DisplayText(const std::string& text);
 // the activation given back to the parent's window.
 void ShowMessageBox(QWidget* parent, const std::string& text);
 
+// A modal question captioned with the application title, with Yes and No,
+// No the default and Escape's; true for Yes.
+bool AskYesNo(QWidget* parent, const std::string& text);
+
 }  // namespace prx448

@@ -16,6 +16,7 @@
 #include "grid/gridcontextmenu.h"
 #include "grid/rowviews.h"
 #include "griddata/checks/bad_cell_list.h"
+#include "griddata/checks/count_format.h"
 #include "window/badcountline.h"
 #include "window/badvalues.h"
 #include "window/blockfill.h"
@@ -67,9 +68,18 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   });
   grid->SetCheckedColumnsSentence(
       [this] { return QString::fromStdString(griddata::CheckedColumnsSentence(CheckedColumns())); });
-  // The cells a cut or a paste changed are re-checked.
-  auto* clipboard = new GridClipboard(grid);
-  connect(clipboard, &GridClipboard::cellsChanged, this, &Tprx448f1::sgDataCellsChangedByClipboard);
+  // Every change of many cells, and every undo, writes through the grid's
+  // undo, which checks each cell it writes again and asks before a change
+  // too large to undo.
+  undo_ = new GridUndo(grid);
+  undo_->SetRecheck([this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  undo_->SetAskTooLarge([this](int64_t cells) { return AskChangeTooLargeToUndo(cells); });
+  undo_->SetBusy([this](const QString& label, const std::function<void()>& pass) {
+    QWidget* active = QApplication::activeWindow();
+    const BusyIndicator busy(active != nullptr ? active : this, sgData, label);
+    pass();
+  });
+  new GridClipboard(grid, undo_);
   EnterPressesButton::InstallOn(*this);
   connect(grid, &GridWidget::currentCellChanged, grid, [grid] { prx448::NotifyCurrentCell(*grid); });
   connect(grid, &GridWidget::rowMappingChanged, grid, [grid] {
@@ -89,9 +99,6 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(grid, &GridWidget::setEditText, this, &Tprx448f1::RefreshCurrentCellLine);
   connect(grid, &GridWidget::rowMappingChanged, this, &Tprx448f1::RefreshCurrentCellLine);
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
-  // Cells an undo or a redo restored get the same re-check as cut or pasted ones.
-  undo_ = new GridUndo(grid, clipboard);
-  connect(undo_, &GridUndo::cellsRestored, this, &Tprx448f1::sgDataCellsChangedByClipboard);
   // The narrowed views, then the grid's context menu of the commands.
   rowViews_ = new RowViews(grid, Verdicts(), [this](const QString& label, const std::function<void()>& pass) {
     const BusyIndicator busy(this, sgData, label);
@@ -104,15 +111,13 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   });
   // The Bad values dialog (F7, "Bad values…" in the grid's menu).
   badValues_ = new BadValues(this, grid, undo_, *this, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  connect(undo_, &GridUndo::cellsWritten, badValues_, &BadValues::TextsChanged);
   new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) {
     RecheckEditedCell(col, row);
     badValues_->TextsChanged();
   });
   new GoToRow(this, grid);
-  new BlockFill(this, grid, undo_, [this](int32_t col, int32_t row) {
-    RecheckEditedCell(col, row);
-    badValues_->TextsChanged();
-  });
+  new BlockFill(this, grid, undo_);
   SetMessages(this);
   FormCreate();
   // After FormCreate, which sets the rule settings the Load button's help names.
@@ -248,15 +253,11 @@ void Tprx448f1::PlaceMarginLines() {
   currentCell_->PlaceInMargin(gridRect, gridRect.x() + badCount_->width() + gap, height());
 }
 
-void Tprx448f1::sgDataCellsChangedByClipboard(const QList<QRect>& blocks) {
-  prx448::RunHandler([&] {
-    for (const QRect& block : blocks) {
-      for (int row = block.top(); row <= block.bottom(); ++row) {
-        for (int col = block.left(); col <= block.right(); ++col) RecheckEditedCell(col, row);
-      }
-    }
-  });
-  badValues_->TextsChanged();
+bool Tprx448f1::AskChangeTooLargeToUndo(int64_t cells) {
+  const std::string text = "This change of " + griddata::GroupThousands(cells) +
+                           " cells is too large to undo. Make it anyway?";
+  QWidget* active = QApplication::activeWindow();
+  return prx448::AskYesNo(active != nullptr ? active : this, text);
 }
 
 void Tprx448f1::resizeEvent(QResizeEvent* event) {

@@ -64,7 +64,8 @@ class Tprx448f1 : public QWidget,
   void sgDataSetEditText(int aCol, int aRow, const QString& value);
   // After a cut or a paste: the one-cell check of each cell whose text it
   // changed, so its colours match its new text.
-  void sgDataCellsChangedByClipboard(const QList<QRect>& blocks);
+  // Before a change too large to undo: whether to make it anyway.
+  bool AskChangeTooLargeToUndo(int64_t cells);
 
  protected:
   // The anchors: the grid follows all four edges, buQuit the top right.

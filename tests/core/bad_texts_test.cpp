@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "batch_support.h"
 #include "griddata/checks/bad_texts.h"
 #include "griddata/checks/visible_text.h"
 #include "griddata/editing/change_all.h"
@@ -14,6 +16,7 @@
 #include "griddata/prx448_core.h"
 
 using namespace griddata;
+using testing_fakes::WrittenBy;
 
 namespace {
 
@@ -51,6 +54,13 @@ class Checked : public ::testing::Test {
     RowMap all;
     all.SetIdentity(core.sgData.RowCount());
     return all;
+  }
+  // Change All through a batch of its own: what each changed cell held and
+  // holds now.
+  std::vector<CellChange> ChangeAll(const RowMap& shown, const std::vector<TextChange>& changes,
+                                    const std::function<void(const CellChange&)>& told = {}) {
+    return testing_fakes::WrittenBy(
+        core.sgData, [&](CellBatch& batch) { ChangeBadTexts(batch, core.Verdicts(), shown, changes); }, told);
   }
 
   Tprx448Core core;
@@ -146,10 +156,15 @@ TEST_F(Checked, TheTableMovedByAChangeIsAFreshCount) {
     Fill({"ma", "Ma", "ma", "TX", "N.Y.", "ma", "ny", "CA", "Ma"}, {"Springfields", "ma"});
     Entries();
     const std::vector<TextChange> changes = c.changes.empty() ? SuggestedChanges(table, core.CheckedColumns()) : c.changes;
-    const std::vector<CellChange> done = ChangeBadTexts(core.sgData, core.Verdicts(), AllRows(), changes,
-                                                        [&](const CellChange& w) { core.RecheckEditedCell(w.col, w.row); });
+    TableDeltas deltas;
+    const std::vector<CellChange> done = WrittenBy(
+        core.sgData, [&](CellBatch& batch) { ChangeBadTexts(batch, core.Verdicts(), AllRows(), changes); },
+        [&](const CellChange& w) {
+          core.RecheckEditedCell(w.col, w.row);
+          deltas.Changed(w.col, w.before, w.after, core.Verdicts().IsBad(w.col, w.row));
+        });
     ASSERT_FALSE(done.empty()) << c.name;
-    table.AdjustAll(TableDeltas(done, core.Verdicts()));
+    table.AdjustAll(deltas.Deltas());
     const Strings moved = Listed();
     const int64_t movedCells = table.Cells();
     EXPECT_EQ(moved, Entries()) << c.name;
@@ -161,17 +176,16 @@ TEST_F(Checked, ChangeAllWritesOnlyTheBadCellsOfThatTextAsOneUndoStep) {
   Fill({"ma", "MA", "ma ", "ma", "TX"}, {"ma", "", "", "", ""});
   EditHistory history;
   std::vector<CellPos> rechecked;
-  std::vector<CellChange> changes =
-      ChangeBadTexts(core.sgData, core.Verdicts(), AllRows(), {{1, "ma", "MA"}}, [&](const CellChange& c) {
-        core.RecheckEditedCell(c.col, c.row);
-        rechecked.push_back({c.col, c.row});
-      });
+  std::vector<CellChange> changes = ChangeAll(AllRows(), {{1, "ma", "MA"}}, [&](const CellChange& c) {
+    core.RecheckEditedCell(c.col, c.row);
+    rechecked.push_back({c.col, c.row});
+  });
   EXPECT_EQ(rechecked, (std::vector<CellPos>{{1, 0}, {1, 3}}));  // not "ma " nor column 2's "ma"
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(core.sgData.Cells(1, 3), "MA");
   EXPECT_FALSE(core.Verdicts().IsBad(1, 3));
   EXPECT_EQ(core.sgData.Cells(1, 2), "ma ");
-  history.AddStep(std::move(changes));
+  history.AddStep(core.sgData, changes);
   ASSERT_NE(history.Undo(core.sgData), nullptr);
   EXPECT_EQ(core.sgData.Cells(1, 0), "ma");
   EXPECT_EQ(core.sgData.Cells(1, 3), "ma");
@@ -183,8 +197,8 @@ TEST_F(Checked, ChangeAllSuggestedTakesEveryEntryWithASuggestion) {
   Entries();
   const std::vector<TextChange> suggested = SuggestedChanges(table, core.CheckedColumns());
   ASSERT_EQ(suggested.size(), 4u);  // ma, N.Y., cx, Ma; not TX, the empty text, NA nor the long city
-  std::vector<CellChange> changes = ChangeBadTexts(core.sgData, core.Verdicts(), AllRows(), suggested,
-                                                   [&](const CellChange& c) { core.RecheckEditedCell(c.col, c.row); });
+  std::vector<CellChange> changes =
+      ChangeAll(AllRows(), suggested, [&](const CellChange& c) { core.RecheckEditedCell(c.col, c.row); });
   EXPECT_EQ(changes.size(), 4u);
   EXPECT_EQ(core.sgData.Rows(0)[1] + core.sgData.Rows(1)[1] + core.sgData.Rows(4)[1] + core.sgData.Rows(6)[1],
             "MANYCAMA");
@@ -196,18 +210,18 @@ TEST_F(Checked, ChangeAllInANarrowedViewLeavesOtherRows) {
   Fill({"ma", "ma", "ma"});
   RowMap some;
   some.SetRows({0, 2});
-  EXPECT_EQ(ChangeBadTexts(core.sgData, core.Verdicts(), some, {{1, "ma", "CA"}}).size(), 2u);
+  EXPECT_EQ(ChangeAll(some, {{1, "ma", "CA"}}).size(), 2u);
   EXPECT_EQ(core.sgData.Cells(1, 1), "ma");
 }
 
 TEST_F(Checked, AFailedChangeAllPutsBackWhatItWrote) {
   Fill({"ma", "ma", "ma"});
   int calls = 0;
-  EXPECT_THROW(ChangeBadTexts(core.sgData, core.Verdicts(), AllRows(), {{1, "ma", "MA"}},
-                              [&](const CellChange& c) {
-                                if (++calls == 2) throw GridError("no room");
-                                core.RecheckEditedCell(c.col, c.row);
-                              }),
+  EXPECT_THROW(ChangeAll(AllRows(), {{1, "ma", "MA"}},
+                         [&](const CellChange& c) {
+                           if (++calls == 2) throw GridError("no room");
+                           core.RecheckEditedCell(c.col, c.row);
+                         }),
                GridError);
   for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(core.sgData.Cells(1, r), "ma") << r;
 }

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "batch_support.h"
 #include "griddata/editing/block_fill.h"
 #include "griddata/editing/edit_history.h"
 #include "griddata/grid_error.h"
 #include "griddata/storage/string_grid.h"
 
 using namespace griddata;
+using testing_fakes::WrittenBy;
 
 namespace {
 
@@ -25,6 +29,10 @@ struct Fill : ::testing::Test {
       grid.SetCells(1, r, states[r]);
     }
     rows.SetIdentity(grid.RowCount());
+  }
+  std::vector<CellChange> FillOf(const ViewBlock& block, std::string_view text,
+                                 const std::function<void(const CellChange&)>& told = {}) {
+    return WrittenBy(grid, [&](CellBatch& batch) { FillBlock(batch, rows, block, text); }, told);
   }
   std::vector<std::string> Column(int32_t col) const {
     std::vector<std::string> texts;
@@ -40,7 +48,7 @@ struct Fill : ::testing::Test {
 TEST_F(Fill, WritesOnlyTheCellsWhoseTextChanges) {
   std::vector<CellChange> told;
   const std::vector<CellChange> changes =
-      FillBlock(grid, rows, ViewBlock{1, 0, 1, 5}, "MA", [&](const CellChange& c) { told.push_back(c); });
+      FillOf(ViewBlock{1, 0, 1, 5}, "MA", [&](const CellChange& c) { told.push_back(c); });
   EXPECT_EQ(Column(1), (std::vector<std::string>{"MA", "MA", "MA", "MA", "MA", "MA"}));
   ASSERT_EQ(changes.size(), 5u);  // row 0 held MA already
   EXPECT_EQ(changes[0].row, 1);
@@ -51,15 +59,15 @@ TEST_F(Fill, WritesOnlyTheCellsWhoseTextChanges) {
   EXPECT_EQ(Column(0)[3], "id3");  // outside the block
 
   // A block of two columns, cut to the grid; a text with a NUL kept up to it.
-  const std::vector<CellChange> wide = FillBlock(grid, rows, ViewBlock{1, 4, 9, 9}, std::string("ab\0cd", 5));
+  const std::vector<CellChange> wide = FillOf(ViewBlock{1, 4, 9, 9}, std::string("ab\0cd", 5));
   EXPECT_EQ(wide.size(), 4u);  // (1, 4), (2, 4), (1, 5), (2, 5)
   EXPECT_EQ(grid.CellText(2, 5), "ab");
-  EXPECT_TRUE(FillBlock(grid, rows, ViewBlock{0, 6, 2, 8}, "x").empty());  // below the last row
+  EXPECT_TRUE(FillOf(ViewBlock{0, 6, 2, 8}, "x").empty());  // below the last row
 }
 
 TEST_F(Fill, InANarrowedViewOnlyTheRowsShown) {
   rows.SetRows({1, 3, 5});
-  const std::vector<CellChange> changes = FillBlock(grid, rows, ViewBlock{1, 0, 1, 2}, "CA");
+  const std::vector<CellChange> changes = FillOf(ViewBlock{1, 0, 1, 2}, "CA");
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[1].row, 3);  // grid rows
   EXPECT_EQ(Column(1), (std::vector<std::string>{"MA", "CA", "", "CA", "NY", "CA"}));
@@ -67,14 +75,15 @@ TEST_F(Fill, InANarrowedViewOnlyTheRowsShown) {
 
 TEST_F(Fill, OneUndoStepWithTheEditOfTheCurrentCell) {
   // The edit opened on (1, 1) and typed NY into it; the fill then writes NY
-  // into the rest of the block, and the edit's close makes one step of both.
+  // into the rest of the block, one step with the edit's change.
   EditHistory history;
   history.Begin(grid);
   history.Note(grid, 1, 1);
   grid.SetCells(1, 1, "NY");
-  const std::vector<CellChange> filled = FillBlock(grid, rows, ViewBlock{1, 0, 1, 5}, "NY");
-  EXPECT_EQ(filled.size(), 4u);  // rows 0, 2, 3, 5; row 1 holds NY already, row 4 too
-  history.End(grid, filled);
+  const BatchOutcome filled = ApplyAsOneStep(
+      grid, history, [&](CellBatch& batch) { FillBlock(batch, rows, ViewBlock{1, 0, 1, 5}, "NY"); }, {}, true);
+  EXPECT_EQ(filled.cells, 4);  // rows 0, 2, 3, 5; row 1 holds NY already, row 4 too
+  history.End(grid);           // the edit's close: its change is in the step already
   ASSERT_EQ(history.UndoSteps(), 1u);
 
   const EditStep* step = history.Undo(grid);
@@ -85,18 +94,6 @@ TEST_F(Fill, OneUndoStepWithTheEditOfTheCurrentCell) {
   history.Redo(grid);
   EXPECT_EQ(Column(1), (std::vector<std::string>{"NY", "NY", "NY", "NY", "NY", "NY"}));
 
-  // A joined cell that was also noted takes its text from before the edit.
-  history.Begin(grid);
-  history.Note(grid, 1, 0);
-  grid.SetCells(1, 0, "x");
-  history.End(grid, {CellChange{1, 0, "x", "x"}, CellChange{1, 0, "NY", "x"}});
-  history.Undo(grid);
-  EXPECT_EQ(grid.CellText(1, 0), "NY");
-
-  // With no change begun, joined changes are a step of their own.
-  EditHistory alone;
-  alone.End(grid, {CellChange{2, 2, "", "z"}});
-  EXPECT_EQ(alone.UndoSteps(), 1u);
 }
 
 TEST_F(Fill, AFailedFillPutsEveryCellBack) {
@@ -105,7 +102,7 @@ TEST_F(Fill, AFailedFillPutsEveryCellBack) {
   const auto failOnThird = [&](const CellChange&) {
     if (++calls == 3) ThrowOutOfRange(9, 9);
   };
-  EXPECT_THROW(FillBlock(grid, rows, ViewBlock{1, 0, 1, 5}, "CA", failOnThird), GridError);
+  EXPECT_THROW(FillOf(ViewBlock{1, 0, 1, 5}, "CA", failOnThird), GridError);
   EXPECT_EQ(Column(1), before);
   EXPECT_EQ(calls, 6);  // three written, then all three told again as they were put back
 }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "batch_support.h"
 #include "griddata/editing/cell_search.h"
 #include "griddata/editing/edit_history.h"
 #include "griddata/grid_error.h"
@@ -17,6 +20,25 @@
 #include "griddata/storage/file_text.h"
 
 using namespace griddata;
+using testing_fakes::WrittenBy;
+
+namespace {
+
+// Replace All through a batch of its own: the cells it matched, and what
+// each changed cell held and holds now.
+struct Replaced {
+  int64_t matched = 0;
+  std::vector<CellChange> changes;
+};
+Replaced ReplaceAllIn(StringGrid& grid, const RowMap& rows, const CellMatcher& matcher, std::string_view with,
+                      const ViewBlock& scope, const std::function<void(const CellChange&)>& told = {}) {
+  Replaced result;
+  result.changes = WrittenBy(
+      grid, [&](CellBatch& batch) { result.matched = ReplaceAll(batch, rows, matcher, with, scope); }, told);
+  return result;
+}
+
+}  // namespace
 
 namespace {
 
@@ -199,7 +221,7 @@ TEST_F(Search, ARowMapSearchesTheShownRowsInViewOrder) {
   EXPECT_EQ(Walk({0, 0}, true, 2, Whole()), (std::vector<ViewCell>{{1, 1}, {0, 0}}));
   EXPECT_EQ(Walk({0, 0}, false, 1, Whole()), (std::vector<ViewCell>{{1, 1}}));
 
-  const ReplaceAllResult result = ReplaceAll(grid, rows, CellMatcher("ma", {}), "NY", Whole());
+  const Replaced result = ReplaceAllIn(grid, rows, CellMatcher("ma", {}), "NY", Whole());
   ASSERT_EQ(result.changes.size(), 2u);
   EXPECT_EQ(result.changes[0].row, 1);  // grid rows
   EXPECT_EQ(result.changes[1].row, 3);
@@ -209,7 +231,7 @@ TEST_F(Search, ARowMapSearchesTheShownRowsInViewOrder) {
 TEST_F(Search, ReplaceAllWritesAndReportsExactlyTheChangedCells) {
   grid.SetCells(2, 2, "MA");  // matches, and already holds the replacement
   std::vector<CellChange> told;
-  const ReplaceAllResult result = ReplaceAll(grid, rows, CellMatcher("ma", {}), "MA", Whole(),
+  const Replaced result = ReplaceAllIn(grid, rows, CellMatcher("ma", {}), "MA", Whole(),
                                              [&](const CellChange& c) { told.push_back(c); });
   EXPECT_EQ(result.matched, 4);  // (2, 0), (0, 1), (2, 2), (1, 3)
   ASSERT_EQ(result.changes.size(), 2u);
@@ -225,7 +247,7 @@ TEST_F(Search, ReplaceAllWritesAndReportsExactlyTheChangedCells) {
   // One undo step takes all of it back, one redo brings it again.
   EditHistory history;
   const auto after = All(grid);
-  history.AddStep(result.changes);
+  history.AddStep(grid, result.changes);
   ASSERT_EQ(history.UndoSteps(), 1u);
   const EditStep* step = history.Undo(grid);
   ASSERT_NE(step, nullptr);
@@ -238,7 +260,7 @@ TEST_F(Search, ReplaceAllWritesAndReportsExactlyTheChangedCells) {
 
 TEST_F(Search, ReplaceAllInABlockAndEntireEmptyCells) {
   const ViewBlock block{0, 1, 1, 3};
-  const ReplaceAllResult result = ReplaceAll(grid, rows, CellMatcher("ma", {}), "x", block);
+  const Replaced result = ReplaceAllIn(grid, rows, CellMatcher("ma", {}), "x", block);
   EXPECT_EQ(result.changes.size(), 2u);  // (0, 1) and (1, 3), not (2, 0)
   EXPECT_EQ(grid.CellText(2, 0), "ma");
 
@@ -247,8 +269,8 @@ TEST_F(Search, ReplaceAllInABlockAndEntireEmptyCells) {
   sparse.SetCells(0, 0, "a");
   RowMap identity;
   identity.SetIdentity(2);
-  EXPECT_TRUE(ReplaceAll(sparse, identity, CellMatcher("", Entire()), "", WholeView(sparse, identity)).changes.empty());
-  EXPECT_EQ(ReplaceAll(sparse, identity, CellMatcher("", Entire()), "-", WholeView(sparse, identity)).changes.size(), 3u);
+  EXPECT_TRUE(ReplaceAllIn(sparse, identity, CellMatcher("", Entire()), "", WholeView(sparse, identity)).changes.empty());
+  EXPECT_EQ(ReplaceAllIn(sparse, identity, CellMatcher("", Entire()), "-", WholeView(sparse, identity)).changes.size(), 3u);
   EXPECT_EQ(All(sparse), (std::vector<std::vector<std::string>>{{"a", "-"}, {"-", "-"}}));
 }
 
@@ -258,7 +280,7 @@ TEST_F(Search, AFailedReplaceAllPutsEveryCellBack) {
   const auto failOnSecond = [&](const CellChange&) {
     if (++calls == 2) ThrowOutOfRange(9, 9);
   };
-  EXPECT_THROW(ReplaceAll(grid, rows, CellMatcher("ma", {}), "MA", Whole(), failOnSecond), GridError);
+  EXPECT_THROW(ReplaceAllIn(grid, rows, CellMatcher("ma", {}), "MA", Whole(), failOnSecond), GridError);
   EXPECT_EQ(All(grid), before);
   EXPECT_EQ(calls, 4);  // two written, then both told again as they were put back
 }
@@ -294,7 +316,7 @@ TEST(CellSearchProgress, LongPassesTellTheProgressSink) {
   EXPECT_LT(progress.lastRow, kRows);
 
   progress = CountingProgress{};
-  EXPECT_EQ(ReplaceAll(grid, rows, CellMatcher("needle", {}), "pin", WholeView(grid, rows)).changes.size(), 1u);
+  EXPECT_EQ(ReplaceAllIn(grid, rows, CellMatcher("needle", {}), "pin", WholeView(grid, rows)).changes.size(), 1u);
   EXPECT_EQ(progress.ticks, 3);
   EXPECT_EQ(progress.lastCount, kRows);
 }
@@ -311,60 +333,21 @@ TEST(EditHistoryAddStep, OneStepDropsTheRedoneAndRespectsTheCap) {
   ASSERT_EQ(history.RedoSteps(), 1u);
 
   grid.SetCells(0, 0, "b");
-  history.AddStep({CellChange{0, 0, "a", "b"}, CellChange{1, 0, "", ""}});
+  history.AddStep(grid, {CellChange{0, 0, "a", "b"}, CellChange{1, 0, "", ""}});
   EXPECT_EQ(history.UndoSteps(), 1u);
   EXPECT_EQ(history.RedoSteps(), 0u);  // the step undone before is gone
   const EditStep* step = history.Undo(grid);
   ASSERT_NE(step, nullptr);
-  EXPECT_EQ(step->cells.size(), 1u);  // the change of no text left out
+  EXPECT_EQ(step->Cells(), 1);  // the change of no text left out
   EXPECT_EQ(grid.CellText(0, 0), "a");
 
-  history.AddStep({});
-  history.AddStep({CellChange{1, 0, "x", "x"}});
+  history.AddStep(grid, {});
+  history.AddStep(grid, {CellChange{1, 0, "x", "x"}});
   EXPECT_EQ(history.UndoSteps(), 0u);
   // Larger than the whole cap: nothing can be undone any more.
   history.Redo(grid);
-  history.AddStep({CellChange{0, 1, "", std::string(2000, 'z')}});
+  history.AddStep(grid, {CellChange{0, 1, "", std::string(2000, 'z')}});
   EXPECT_EQ(history.UndoSteps(), 0u);
   EXPECT_EQ(history.RedoSteps(), 0u);
 }
 
-// Replace All keeps its changes only as far as the history that takes them
-// could keep them: past that it lets them go and goes on writing, so that a
-// pass over millions of cells holds no more than the undo cap beside the
-// grid's own texts.
-TEST(ReplaceAllMemory, TheChangesKeptStayWithinWhatTheHistoryTakes) {
-  constexpr int32_t kRows = 5000;
-  struct CapCase {
-    size_t keepUpTo;
-    bool kept;
-  };
-  for (const CapCase& tc : {CapCase{SIZE_MAX, true}, CapCase{size_t{1} << 20, true}, CapCase{size_t{64} << 10, false},
-                            CapCase{1, false}}) {
-    SCOPED_TRACE(tc.keepUpTo);
-    StringGrid grid(2, kRows);
-    for (int32_t r = 0; r < kRows; ++r) grid.SetCells(1, r, r % 2 == 0 ? "ma" : "a long text that is not short, ma");
-    RowMap rows;
-    rows.SetIdentity(kRows);
-    int told = 0;
-    const ReplaceAllResult result = ReplaceAll(grid, rows, CellMatcher("ma", {}), "MA", WholeView(grid, rows),
-                                               [&](const CellChange&) { ++told; }, tc.keepUpTo);
-    EXPECT_EQ(result.changed, kRows);
-    EXPECT_EQ(told, kRows);
-    EXPECT_EQ(grid.CellText(1, kRows - 1), "a long text that is not short, MA");
-    EXPECT_EQ(result.tooLargeToKeep, !tc.kept);
-    EditStep step;
-    step.cells = result.changes;
-    step.cells.reserve(result.changes.capacity());
-    if (tc.kept) {
-      EXPECT_LE(EditHistory::BytesOf(step), tc.keepUpTo);
-    }
-    EXPECT_EQ(result.changes.size(), tc.kept ? size_t{kRows} : 0u);
-    // What is kept, the history takes whole, without making it again.
-    EditHistory history(tc.keepUpTo == SIZE_MAX ? EditHistory::kMaxBytes : tc.keepUpTo);
-    if (tc.kept) {
-      history.AddStep(result.changes);
-      EXPECT_EQ(history.UndoSteps(), 1u);
-    }
-  }
-}

@@ -75,7 +75,7 @@ TEST_F(History, UndoAndRedoRestoreTheTextsExactly) {
 
   const EditStep* step = history.Undo(grid);
   ASSERT_NE(step, nullptr);
-  EXPECT_EQ(step->cells.size(), 2u);
+  EXPECT_EQ(step->Cells(), 2);
   EXPECT_EQ((std::vector<int32_t>{step->left, step->top, step->right, step->bottom}), (std::vector<int32_t>{1, 3, 2, 3}));
   EXPECT_EQ(All(), cut);
   step = history.Undo(grid);
@@ -237,27 +237,27 @@ TEST_F(History, AStepOfReadyChangesIsUndoneRedoneAndCapped) {
   ASSERT_NE(history.Undo(grid), nullptr);
   grid.SetCells(1, 2, "R");
   grid.SetCells(2, 7, "R");
-  history.AddStep({CellChange{1, 2, "c1r2", "R"}, CellChange{2, 7, "c2r7", "R"}, CellChange{0, 9, "same", "same"}});
+  history.AddStep(grid, {CellChange{1, 2, "c1r2", "R"}, CellChange{2, 7, "c2r7", "R"}, CellChange{0, 9, "same", "same"}});
   EXPECT_EQ(history.RedoSteps(), 0u) << "a new step drops the redo";
   ASSERT_EQ(history.UndoSteps(), 1u);
   const EditStep* step = history.Undo(grid);
   ASSERT_NE(step, nullptr);
-  EXPECT_EQ(step->cells.size(), 2u) << "cells with equal texts are left out";
+  EXPECT_EQ(step->Cells(), 2) << "cells with equal texts are left out";
   EXPECT_EQ((std::vector<int32_t>{step->left, step->top, step->right, step->bottom}), (std::vector<int32_t>{1, 2, 2, 7}));
   EXPECT_EQ(grid.Cells(1, 2), "c1r2");
   EXPECT_EQ(grid.Cells(2, 7), "c2r7");
   ASSERT_NE(history.Redo(grid), nullptr);
   EXPECT_EQ(grid.Cells(2, 7), "R");
-  history.AddStep({});  // nothing changed: no step
+  history.AddStep(grid, {});  // nothing changed: no step
   EXPECT_EQ(history.UndoSteps(), 1u);
-  for (int i = 0; i < 4; ++i) history.AddStep({CellChange{0, 0, std::to_string(i), std::to_string(i + 1)}});
+  for (int i = 0; i < 4; ++i) history.AddStep(grid, {CellChange{0, 0, std::to_string(i), std::to_string(i + 1)}});
   EXPECT_EQ(history.UndoSteps(), 3u) << "the count cap";
   EditHistory small(1000);
-  small.AddStep({CellChange{0, 0, "", std::string(5000, 'x')}});
+  small.AddStep(grid, {CellChange{0, 0, "", std::string(5000, 'x')}});
   EXPECT_EQ(small.UndoSteps(), 0u) << "larger than the byte cap";
   // With a change begun, the step's place among the others is unknown.
   history.Begin(grid);
-  history.AddStep({CellChange{0, 1, "a", "b"}});
+  history.AddStep(grid, {CellChange{0, 1, "a", "b"}});
   EXPECT_EQ(history.UndoSteps(), 0u);
   EXPECT_EQ(history.RedoSteps(), 0u);
 }

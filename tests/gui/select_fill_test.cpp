@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/gridundo.h"
 #include "grid_fixture.h"
 
 namespace {
@@ -123,31 +124,44 @@ TEST_F(SelectFill, CtrlEnterFillsABlockAndWithOneCellIsEnterWithoutTheMove) {
   EXPECT_EQ(grid->CurrentRow(), 4);
 }
 
-TEST_F(SelectFill, AFillTooLargeToUndoSaysSoOnceDone) {
+// A fill too large to undo is asked about before anything changes: No
+// leaves every cell as it was, Yes makes it and the history is gone.
+TEST_F(SelectFill, AFillTooLargeToUndoIsAskedAboutFirst) {
   Load(kSixLines);
-  // A million rows: a change of every cell of a column is more than the
-  // undo history holds. The fill may take long enough for its progress
-  // dialog, which is let be.
-  window->sgData.SetRowCount(1000000);
-  Browse(0, 0);
-  Key(Qt::Key_Space, Qt::ControlModifier);
-  Type("x");
-  QStringList said;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) return;
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      said << box->text();
-      ClickButton(box, QMessageBox::Ok);
+  // A thousand rows: a fill of the column holds some 3,000 bytes; the edit
+  // of one cell alone, far fewer.
+  window->sgData.SetRowCount(1000);
+  window->findChild<GridUndo*>()->LimitHistoryForTests(2048);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    Browse(2, 0);
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Type("x");
+    QStringList said;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) return;
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        said << box->text();
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        EXPECT_EQ(Cell(2, 5), "y") << "nothing changes before the answer";
+        ClickButton(box, yes ? QMessageBox::Yes : QMessageBox::No);
+      }
+    });
+    poll.start();
+    Key(Qt::Key_Return, Qt::AltModifier);
+    QTest::qWait(100);
+    poll.stop();
+    // Row 4 holds x already.
+    EXPECT_EQ(said, QStringList{"This change of 998 cells is too large to undo. Make it anyway?"});
+    EXPECT_EQ(Cell(2, 999), yes ? "x" : "");
+    EXPECT_EQ(Cell(2, 0), "x") << "the edit itself stays";
+    if (!yes) {
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(Cell(2, 0), "abc") << "the edit is still one step";
     }
-  });
-  poll.start();
-  Key(Qt::Key_Return, Qt::AltModifier);
-  QTest::qWait(100);
-  poll.stop();
-  EXPECT_EQ(said, QStringList{"The fill is done, but it is too large to undo."});
-  EXPECT_EQ(Cell(0, 999999), "x");
-  EXPECT_EQ(Cell(0, 1), "x");
+  }
+  EXPECT_EQ(window->findChild<GridUndo*>()->History().UndoSteps(), 0u);
 }

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 #include <string>
 
-#include "griddata/grid_error.h"
 
 namespace griddata {
 
@@ -140,68 +138,24 @@ std::optional<CellChange> ReplaceInCell(StringGrid& grid, const CellMatcher& mat
   return change;
 }
 
-ReplaceAllResult ReplaceAll(StringGrid& grid, const RowMap& rows, const CellMatcher& matcher, std::string_view with,
-                            const ViewBlock& scope, const std::function<void(const CellChange&)>& written,
-                            size_t keepUpTo) {
-  ReplaceAllResult result;
+int64_t ReplaceAll(CellBatch& batch, const RowMap& rows, const CellMatcher& matcher, std::string_view with,
+                   const ViewBlock& scope) {
+  const StringGrid& grid = batch.Grid();
   const ViewBlock block = CutToView(scope, grid, rows);
-  if (block.IsEmpty() || !matcher.CanMatch()) return result;
+  if (block.IsEmpty() || !matcher.CanMatch()) return 0;
   const int64_t height = static_cast<int64_t>(block.bottom) - block.top + 1;
+  int64_t matched = 0;
   std::string after;
-  // What the kept changes hold: their texts here, and their vector made to
-  // measure, as the history keeps a step that fits only so.
-  size_t keptTexts = 0;
-  const auto keptBytes = [&] {
-    return EditHistory::BytesOf(EditStep{}) + EditHistory::HeapBlockOf(result.changes.size() * sizeof(CellChange)) +
-           keptTexts;
-  };
-  // Half a Replace All could not be undone as one step: it is taken back.
-  const auto takeBack = [&] {
-    for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it) {
-      grid.SetCells(it->col, it->row, it->before);
-      if (written) written(*it);
+  for (int32_t viewRow = block.top; viewRow <= block.bottom; ++viewRow) {
+    grid.TickProgress(viewRow - block.top, height);
+    const int32_t row = rows.ToGridRow(viewRow);
+    for (int32_t col = block.left; col <= block.right; ++col) {
+      if (!matcher.Replace(grid.CellText(col, row), with, after)) continue;
+      ++matched;
+      batch.Write(col, row, after);
     }
-  };
-  try {
-    for (int32_t viewRow = block.top; viewRow <= block.bottom; ++viewRow) {
-      grid.TickProgress(viewRow - block.top, height);
-      const int32_t row = rows.ToGridRow(viewRow);
-      for (int32_t col = block.left; col <= block.right; ++col) {
-        const std::string_view text = grid.CellText(col, row);
-        if (!matcher.Replace(text, with, after)) continue;
-        ++result.matched;
-        after.resize(CutAtNul(after).size());
-        if (after == text) continue;
-        if (result.tooLargeToKeep) {
-          grid.SetCells(col, row, after);
-          ++result.changed;
-          if (written) written(CellChange{col, row, {}, after});
-          continue;
-        }
-        result.changes.push_back(CellChange{col, row, std::string(text), after});
-        keptTexts += EditHistory::HeapOf(result.changes.back().before) + EditHistory::HeapOf(result.changes.back().after);
-        grid.SetCells(col, row, after);
-        ++result.changed;
-        if (written) written(result.changes.back());
-        if (keptBytes() > keepUpTo) {
-          // More than could be undone: the pass keeps nothing from here on.
-          std::vector<CellChange>().swap(result.changes);
-          result.tooLargeToKeep = true;
-        }
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    if (result.tooLargeToKeep) {
-      throw GridError("Not enough memory to replace every match: " + std::to_string(result.changed) +
-                      " cells were replaced, the others are as they were.");
-    }
-    takeBack();
-    throw;
-  } catch (...) {
-    if (!result.tooLargeToKeep) takeBack();
-    throw;
   }
-  return result;
+  return matched;
 }
 
 }  // namespace griddata

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "griddata/editing/cell_batch.h"
 #include "griddata/editing/edit_history.h"
 #include "griddata/editing/row_map.h"
 #include "griddata/storage/string_grid.h"
@@ -92,30 +93,11 @@ bool FindMatchingCell(const StringGrid& grid, const RowMap& rows, const CellMatc
 std::optional<CellChange> ReplaceInCell(StringGrid& grid, const CellMatcher& matcher, std::string_view with,
                                         int32_t col, int32_t row);
 
-struct ReplaceAllResult {
-  // In reading order, grid rows: what each changed cell held, and holds now;
-  // none when they would have held more than the pass was let keep.
-  std::vector<CellChange> changes;
-  // The changes were more than the pass was let keep, and were let go.
-  bool tooLargeToKeep = false;
-  // Cells whose text changed, and cells that matched, those whose text the
-  // replacement left as it was included.
-  int64_t changed = 0;
-  int64_t matched = 0;
-};
-
-// Replace All over `scope`, in one pass: every matching cell whose text
-// changes is written, and `written` (if set) is told of it at once, e.g. to
-// check the cell again. The changes are kept for as long as they hold at
-// most `keepUpTo` bytes as EditHistory::BytesOf counts a step, so that a
-// pass holds no more than the undo history would take; past that they are
-// let go and the pass goes on without them. Should the pass fail (out of
-// memory, or an error from `written`) while it keeps them, the cells written
-// so far get their texts back, `written` is told again, and the error goes
-// on; once it has let them go, the cells written stay written and the error
-// says how many were replaced.
-ReplaceAllResult ReplaceAll(StringGrid& grid, const RowMap& rows, const CellMatcher& matcher, std::string_view with,
-                            const ViewBlock& scope, const std::function<void(const CellChange&)>& written = {},
-                            size_t keepUpTo = SIZE_MAX);
+// Replace All over `scope`, in one pass through `batch`: every matching cell
+// whose text changes is written (up to the first NUL byte of its new text,
+// as the grid keeps it). Returns the cells that matched, those whose text
+// the replacement left as it was included; the batch counts those changed.
+int64_t ReplaceAll(CellBatch& batch, const RowMap& rows, const CellMatcher& matcher, std::string_view with,
+                   const ViewBlock& scope);
 
 }  // namespace griddata

@@ -21,19 +21,33 @@ std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckT
   return changes;
 }
 
-std::vector<BadTextTable::Delta> TableDeltas(const std::vector<CellChange>& changed, const VerdictStore& verdicts) {
+void TableDeltas::Move(int32_t col, std::string_view text, int64_t delta) {
+  if (lastMove_ == nullptr || lastCol_ != col || lastText_ != text) {
+    lastCol_ = col;
+    lastText_.assign(text);
+    lastMove_ = &moves_[col][lastText_];
+  }
+  *lastMove_ += delta;
+}
+
+void TableDeltas::Changed(int32_t col, std::string_view before, std::string_view after, bool stillBad) {
+  Move(col, before, -1);
+  if (stillBad) Move(col, after, 1);
+}
+
+std::vector<BadTextTable::Delta> TableDeltas::Deltas() const {
   std::vector<BadTextTable::Delta> deltas;
-  deltas.reserve(changed.size() * 2);
-  for (const CellChange& c : changed) {
-    deltas.push_back({c.col, c.before, -1});
-    if (verdicts.IsBad(c.col, c.row)) deltas.push_back({c.col, c.after, 1});
+  for (const auto& [col, texts] : moves_) {
+    for (const auto& [text, delta] : texts) {
+      if (delta != 0) deltas.push_back({col, text, delta});
+    }
   }
   return deltas;
 }
 
-std::vector<CellChange> ChangeBadTexts(StringGrid& grid, const VerdictStore& verdicts, const RowMap& shown,
-                                       const std::vector<TextChange>& changes,
-                                       const std::function<void(const CellChange&)>& written) {
+void ChangeBadTexts(CellBatch& batch, const VerdictStore& verdicts, const RowMap& shown,
+                    const std::vector<TextChange>& changes) {
+  const StringGrid& grid = batch.Grid();
   std::map<std::pair<int32_t, std::string_view>, std::string_view> newText;
   std::vector<int32_t> columns;
   for (const TextChange& change : changes) {
@@ -43,33 +57,18 @@ std::vector<CellChange> ChangeBadTexts(StringGrid& grid, const VerdictStore& ver
   std::sort(columns.begin(), columns.end());
   columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
 
-  std::vector<CellChange> cells;
+  // Only the places: the texts are read again as they are written.
+  std::vector<CellPos> cells;
   ForEachBadCell(grid, verdicts, columns, shown, [&](int32_t col, int32_t row) {
     const std::string_view text = grid.CellText(col, row);
     const auto it = newText.find({col, text});
-    if (it == newText.end() || it->second == text) return;
-    cells.push_back({col, row, std::string(text), std::string(it->second)});
+    if (it != newText.end() && it->second != text) cells.push_back({col, row});
   });
-
-  size_t done = 0;
-  try {
-    for (; done < cells.size(); ++done) {
-      const CellChange& c = cells[done];
-      grid.SetCells(c.col, c.row, c.after);
-      if (written) written(c);
-      grid.TickProgress(static_cast<int64_t>(done), static_cast<int64_t>(cells.size()));
-    }
-  } catch (...) {
-    // The cell being written when the error came may hold its new text too.
-    const size_t last = std::min(done + 1, cells.size());
-    for (size_t i = 0; i < last; ++i) {
-      const CellChange& c = cells[i];
-      grid.SetCells(c.col, c.row, c.before);
-      if (written) written(CellChange{c.col, c.row, c.after, c.before});
-    }
-    throw;
+  for (size_t done = 0; done < cells.size(); ++done) {
+    const CellPos& c = cells[done];
+    batch.Write(c.col, c.row, newText.find({c.col, grid.CellText(c.col, c.row)})->second);
+    grid.TickProgress(static_cast<int64_t>(done), static_cast<int64_t>(cells.size()));
   }
-  return cells;
 }
 
 std::string StillBadNote(const CheckTable& checks, int32_t col, std::string_view to) {

@@ -1,20 +1,19 @@
 #pragma once
 // Change All of the Bad values dialog: bad cells holding a text get a new
 // one, every cell of the rows shown at once, as one step of the edit
-// history. The cells are found first, in one pass over the bad cells, and
-// only then written, since each write is checked again at once and changes
-// the verdicts the pass walks.
+// history.
 
 #include <cstdint>
-#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "griddata/checks/bad_texts.h"
 #include "griddata/checks/checked_columns.h"
 #include "griddata/checks/verdict_store.h"
-#include "griddata/editing/edit_history.h"
+#include "griddata/editing/cell_batch.h"
 #include "griddata/editing/row_map.h"
 #include "griddata/storage/string_grid.h"
 
@@ -31,22 +30,32 @@ struct TextChange {
 // column's check suggests a text for it, in the table's order.
 std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckTable& checks);
 
-// Writes the changes into the bad cells of the rows `shown` shows, in
-// reading order, telling `written` (if set) of each cell at once, e.g. to
-// check it again; returns what each changed cell held and holds now, for the
-// edit history. Should a write fail (out of memory, or an error from
-// `written`), the cells written so far get their texts back, `written` is
-// told again, and the error goes on.
-std::vector<CellChange> ChangeBadTexts(StringGrid& grid, const VerdictStore& verdicts, const RowMap& shown,
-                                       const std::vector<TextChange>& changes,
-                                       const std::function<void(const CellChange&)>& written = {});
+// Writes the changes through `batch` into the bad cells of the rows `shown`
+// shows, in reading order. The cells are found first, in one pass over the
+// bad cells, and only then written, since each write may be checked again at
+// once and change the verdicts the pass walks.
+void ChangeBadTexts(CellBatch& batch, const VerdictStore& verdicts, const RowMap& shown,
+                    const std::vector<TextChange>& changes);
 
-// What the changed cells move in a table counted before the change: each
-// cell's old text one fewer, its new text one more if the cell is still bad
-// (`verdicts` checked again after the change); with these, AdjustAll leaves
-// the table as a fresh count would. Every changed cell was a counted bad
-// cell, as ChangeBadTexts only writes those.
-std::vector<BadTextTable::Delta> TableDeltas(const std::vector<CellChange>& changed, const VerdictStore& verdicts);
+// What changed cells move in a table counted before the change, gathered
+// cell by cell as they are written: each cell's old text one fewer, its new
+// text one more if the cell is still bad once checked again. With these,
+// AdjustAll leaves the table as a fresh count would, provided every changed
+// cell was a counted bad cell (as ChangeBadTexts writes only those).
+class TableDeltas {
+ public:
+  void Changed(int32_t col, std::string_view before, std::string_view after, bool stillBad);
+  std::vector<BadTextTable::Delta> Deltas() const;
+
+ private:
+  void Move(int32_t col, std::string_view text, int64_t delta);
+  // Per column, each text's move: few distinct texts, however many cells.
+  std::map<int32_t, std::unordered_map<std::string, int64_t>> moves_;
+  // The last text looked up, as runs of cells of one text are common.
+  int32_t lastCol_ = -1;
+  std::string lastText_;
+  int64_t* lastMove_ = nullptr;
+};
 
 // Before a change to `to` in column `col`: "MX would still be bad: Not
 // allowed: column 1 must be exactly MA, CA or NY.", or empty when `to`

@@ -99,6 +99,19 @@ std::string_view StringGrid::CellText(int32_t col, int32_t row) const {
 
 void StringGrid::SetCells(int32_t col, int32_t row, std::string_view text) { WriteCell(col, row, text, true); }
 
+bool StringGrid::HoldsItsLineField(int32_t col, int32_t row) const {
+  CheckRange(col, row);
+  std::string_view field;
+  return OwnText(col, row) == nullptr && LineField(col, row, field) && !field.empty();
+}
+
+void StringGrid::RestoreLineField(int32_t col, int32_t row) {
+  CheckRange(col, row);
+  std::string_view field;
+  if (!LineField(col, row, field)) field = {};
+  WriteCell(col, row, field, true);
+}
+
 void StringGrid::StoreEditorText(int32_t col, int32_t row, std::string_view text) {
   WriteCell(col, row, text, false);
 }

@@ -78,6 +78,12 @@ class StringGrid {
   // the texts (the Bad values table) can tell whether a change reached the
   // grid that it was not told of.
   uint64_t ChangeCount() const { return changes_; }
+  // Whether the cell reads its loaded line's field, a non-empty one, and has
+  // no text of its own: what an undo can put back without a copy.
+  bool HoldsItsLineField(int32_t col, int32_t row) const;
+  // Writes the cell's line's field back into it (as SetCells does), letting
+  // go of its own text; an empty text where the line does not reach it.
+  void RestoreLineField(int32_t col, int32_t row);
   // For tests: whether the cell has ever held a non-empty text.
   bool IsWritten(int32_t col, int32_t row) const;
   // What writing the unchanged texts of rows first to last of one column back
