@@ -44,5 +44,9 @@ struct CellWrite { int32_t col = 0; int32_t row = 0; std::string text; };
 // of that line (the suggestion, or the text the user typed). In reading order.
 std::vector<CellWrite> PlanWrites(const StringGrid& grid, const VerdictStore& verdicts, const CheckTable& checks,
                                   const RowMap& shown, const std::vector<std::pair<FixLine, std::string>>& chosen);
+// The same from evidence gathered before (and not changed by the grid since).
+std::vector<CellWrite> PlanWrites(const StringGrid& grid, const VerdictStore& verdicts, const CheckTable& checks,
+                                  const RowMap& shown, const std::vector<std::pair<FixLine, std::string>>& chosen,
+                                  const RowEvidence& evidence);
 
 }  // namespace griddata

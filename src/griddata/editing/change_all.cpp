@@ -4,21 +4,49 @@
 #include <map>
 #include <utility>
 
+#include "griddata/checks/row_evidence.h"
 #include "griddata/checks/visible_text.h"
 
 namespace griddata {
 
-std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckTable& checks) {
-  std::vector<TextChange> changes;
-  for (size_t i = 0; i < table.Size(); ++i) {
-    const BadText& entry = table.At(i);
-    const CheckedColumn* check = DecidingCheck(checks, entry.col);
-    if (check == nullptr) continue;
-    if (const auto suggestion = check->rule.Suggest(entry.text)) {
-      changes.push_back({entry.col, entry.text, std::string(*suggestion)});
+namespace {
+
+// Writes the cells in turn; should a write fail, the cells written so far
+// get their texts back, `written` is told again, and the error goes on.
+void WriteAll(StringGrid& grid, const std::vector<CellChange>& cells,
+              const std::function<void(const CellChange&)>& written) {
+  size_t done = 0;
+  try {
+    for (; done < cells.size(); ++done) {
+      const CellChange& c = cells[done];
+      grid.SetCells(c.col, c.row, c.after);
+      if (written) written(c);
+      grid.TickProgress(static_cast<int64_t>(done), static_cast<int64_t>(cells.size()));
     }
+  } catch (...) {
+    // The cell being written when the error came may hold its new text too.
+    const size_t last = std::min(done + 1, cells.size());
+    for (size_t i = 0; i < last; ++i) {
+      const CellChange& c = cells[i];
+      grid.SetCells(c.col, c.row, c.before);
+      if (written) written(CellChange{c.col, c.row, c.after, c.before});
+    }
+    throw;
   }
-  return changes;
+}
+
+}  // namespace
+
+std::vector<CellWrite> SuggestedWrites(const StringGrid& grid, const VerdictStore& verdicts, const CheckTable& checks,
+                                       const RowMap& shown) {
+  const RowEvidence evidence = RowEvidence::Gather(grid, verdicts, checks);
+  std::vector<std::pair<FixLine, std::string>> chosen;
+  for (FixLine& line : MakeFixPlan(grid, verdicts, checks, shown, evidence)) {
+    if (!line.suggested) continue;
+    std::string to = line.to;
+    chosen.emplace_back(std::move(line), std::move(to));
+  }
+  return PlanWrites(grid, verdicts, checks, shown, chosen, evidence);
 }
 
 std::vector<BadTextTable::Delta> TableDeltas(const std::vector<CellChange>& changed, const VerdictStore& verdicts) {
@@ -47,28 +75,26 @@ std::vector<CellChange> ChangeBadTexts(StringGrid& grid, const VerdictStore& ver
   ForEachBadCell(grid, verdicts, columns, shown, [&](int32_t col, int32_t row) {
     const std::string_view text = grid.CellText(col, row);
     const auto it = newText.find({col, text});
-    if (it == newText.end() || it->second == text) return;
-    cells.push_back({col, row, std::string(text), std::string(it->second)});
+    // As stored: a text ends at its first NUL.
+    const std::string_view to = it == newText.end() ? text : CutAtNul(it->second);
+    if (to == text) return;
+    cells.push_back({col, row, std::string(text), std::string(to)});
   });
 
-  size_t done = 0;
-  try {
-    for (; done < cells.size(); ++done) {
-      const CellChange& c = cells[done];
-      grid.SetCells(c.col, c.row, c.after);
-      if (written) written(c);
-      grid.TickProgress(static_cast<int64_t>(done), static_cast<int64_t>(cells.size()));
-    }
-  } catch (...) {
-    // The cell being written when the error came may hold its new text too.
-    const size_t last = std::min(done + 1, cells.size());
-    for (size_t i = 0; i < last; ++i) {
-      const CellChange& c = cells[i];
-      grid.SetCells(c.col, c.row, c.before);
-      if (written) written(CellChange{c.col, c.row, c.after, c.before});
-    }
-    throw;
+  WriteAll(grid, cells, written);
+  return cells;
+}
+
+std::vector<CellChange> ChangeCells(StringGrid& grid, const std::vector<CellWrite>& writes,
+                                    const std::function<void(const CellChange&)>& written) {
+  std::vector<CellChange> cells;
+  cells.reserve(writes.size());
+  for (const CellWrite& w : writes) {
+    const std::string_view text = grid.CellText(w.col, w.row);
+    const std::string_view to = CutAtNul(w.text);
+    if (text != to) cells.push_back({w.col, w.row, std::string(text), std::string(to)});
   }
+  WriteAll(grid, cells, written);
   return cells;
 }
 

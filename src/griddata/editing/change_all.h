@@ -13,6 +13,7 @@
 
 #include "griddata/checks/bad_texts.h"
 #include "griddata/checks/checked_columns.h"
+#include "griddata/checks/fix_plan.h"
 #include "griddata/checks/verdict_store.h"
 #include "griddata/editing/edit_history.h"
 #include "griddata/editing/row_map.h"
@@ -27,9 +28,10 @@ struct TextChange {
   std::string to;
 };
 
-// For Change All Suggested: one change for each entry of the table whose
-// column's check suggests a text for it, in the table's order.
-std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckTable& checks);
+// For Change All Suggested: each bad cell of the rows shown that has a
+// suggestion (fix_plan.h) gets it, in reading order.
+std::vector<CellWrite> SuggestedWrites(const StringGrid& grid, const VerdictStore& verdicts, const CheckTable& checks,
+                                       const RowMap& shown);
 
 // Writes the changes into the bad cells of the rows `shown` shows, in
 // reading order, telling `written` (if set) of each cell at once, e.g. to
@@ -40,6 +42,10 @@ std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckT
 std::vector<CellChange> ChangeBadTexts(StringGrid& grid, const VerdictStore& verdicts, const RowMap& shown,
                                        const std::vector<TextChange>& changes,
                                        const std::function<void(const CellChange&)>& written = {});
+// The same for cells each with a text of its own; a cell whose text is its
+// new one already is left out.
+std::vector<CellChange> ChangeCells(StringGrid& grid, const std::vector<CellWrite>& writes,
+                                    const std::function<void(const CellChange&)>& written = {});
 
 // What the changed cells move in a table counted before the change: each
 // cell's old text one fewer, its new text one more if the cell is still bad
