@@ -14,6 +14,8 @@ namespace griddata {
 namespace {
 
 constexpr int32_t kRowsPerJob = 1 << 16;
+// What the workers' counts may take together (one worker's, whatever it takes).
+constexpr size_t kTallyBytes = size_t{256} << 20;
 
 bool Pure(int64_t topRows, int64_t rows) { return topRows * 100 >= rows * RowEvidence::kPurityPercent; }
 
@@ -50,25 +52,34 @@ using KeyIndex = std::unordered_map<std::string_view, uint32_t>;
 
 // How well column `keyCol` tells column `col` on the sampled rows: the good
 // rows covered by its texts that at least kLeastRows good rows hold and
-// that mostly give one value. The first value met stands for the most
-// frequent: a text whose first row is the odd one out only scores lower.
+// that mostly give one value. Texts stand as hashes, sorted rather than
+// counted in a map, so that a column of unique ids costs 16 bytes a sampled
+// row and no more.
 int64_t KeyScore(const StringGrid& grid, const VerdictStore& verdicts, const CheckedColumn& check, int32_t keyCol,
-                 int32_t step) {
-  std::unordered_map<std::string_view, Count> counts;
+                 int64_t step) {
+  const std::hash<std::string_view> hash;
+  std::vector<std::pair<size_t, size_t>> pairs;  // key, value
   for (int64_t r = 0; r < grid.RowCount(); r += step) {
     const auto row = static_cast<int32_t>(r);
     std::string_view value;
     if (!IsGood(grid, verdicts, check.rule, check.column, row, value)) continue;
     const std::string_view key = grid.CellText(keyCol, row);
-    if (key.empty()) continue;
-    Count& c = counts[key];
-    ++c.rows;
-    if (c.firstRows == 0) c.first = value;
-    if (value == c.first) ++c.firstRows;
+    if (!key.empty()) pairs.emplace_back(hash(key), hash(value));
   }
+  std::sort(pairs.begin(), pairs.end());
   int64_t score = 0;
-  for (const auto& [key, c] : counts) {
-    if (c.rows >= RowEvidence::kLeastRows && Pure(c.firstRows, c.rows)) score += c.rows;
+  for (size_t i = 0; i < pairs.size();) {
+    size_t end = i;
+    int64_t top = 0;
+    while (end < pairs.size() && pairs[end].first == pairs[i].first) {
+      size_t same = end;
+      while (same < pairs.size() && pairs[same] == pairs[end]) ++same;
+      top = std::max<int64_t>(top, static_cast<int64_t>(same - end));
+      end = same;
+    }
+    const auto rows = static_cast<int64_t>(end - i);
+    if (rows >= RowEvidence::kLeastRows && Pure(top, rows)) score += rows;
+    i = end;
   }
   return score;
 }
@@ -103,7 +114,8 @@ class RowEvidenceBuilder {
   // One job for each pair of checked column and other column.
   void ChooseKeyColumns(RowEvidence& evidence) {
     const int32_t cols = grid_.ColCount();
-    const int32_t step = std::max<int32_t>(1, (grid_.RowCount() + RowEvidence::kSampleRows - 1) / RowEvidence::kSampleRows);
+    const int64_t step =
+        std::max<int64_t>(1, (int64_t{grid_.RowCount()} + RowEvidence::kSampleRows - 1) / RowEvidence::kSampleRows);
     std::vector<int64_t> scores(checks_.size() * static_cast<size_t>(std::max(cols, 0)), 0);
     RunJobs(threads_, scores.size(), [&](int, size_t job) {
       const CheckedColumn& check = *checks_[job / static_cast<size_t>(cols)];
@@ -146,7 +158,12 @@ class RowEvidenceBuilder {
   void TallyAndKeep(RowEvidence& evidence) {
     const int32_t rows = grid_.RowCount();
     const size_t jobs = static_cast<size_t>((static_cast<int64_t>(rows) + kRowsPerJob - 1) / kRowsPerJob);
-    const int threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads_), std::max<size_t>(jobs, 1)));
+    // Each worker counts every key: with very many keys, fewer workers.
+    size_t keys = 0;
+    for (const KeyIndex& k : keys_) keys += k.size();
+    const size_t byMemory = std::max<size_t>(1, kTallyBytes / std::max<size_t>(1, keys * sizeof(Count)));
+    const int threads = static_cast<int>(
+        std::min({static_cast<size_t>(threads_), std::max<size_t>(jobs, 1), byMemory}));
     std::vector<std::vector<std::vector<Count>>> counts(static_cast<size_t>(threads));  // [worker][check][key]
     for (auto& worker : counts) {
       worker.resize(checks_.size());
