@@ -62,7 +62,11 @@ BadValuesDialog* BadValues::Dialog() {
     dialog_->SetMessage({});
     UpdateNote();
   });
-  connect(dialog_->Table()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateNote(); });
+  connect(dialog_->Table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            if (!restoring_) SelectionChangedByUser(selected, deselected);
+            UpdateNote();
+          });
   connect(dialog_, &QDialog::finished, this, &BadValues::DialogClosed);
   // Whatever changed the grid while the user was elsewhere shows when the
   // dialog is looked at again.
@@ -80,8 +84,10 @@ QString BadValues::CountText(int64_t texts, int64_t cells, bool allRows) {
            GroupedCount(cells), cells == 1 ? QStringLiteral("cell") : QStringLiteral("cells"), where);
 }
 
-QString BadValues::ChangedText(int64_t cells) {
-  return cells == 1 ? QStringLiteral("Changed 1 cell.") : QStringLiteral("Changed %1 cells.").arg(GroupedCount(cells));
+QString BadValues::ChangedText(int64_t cells, bool allRows) {
+  return QStringLiteral("Changed %1 %2%3.")
+      .arg(GroupedCount(cells), cells == 1 ? QStringLiteral("cell") : QStringLiteral("cells"),
+           allRows ? QString() : QStringLiteral(" in the rows shown"));
 }
 
 QWidget* BadValues::BusyWindow() const {
@@ -112,6 +118,7 @@ void BadValues::DialogClosed() {
   model_->Clear();
   tracking_ = false;
   deltas_.clear();
+  lastChosen_ = {-1, {}};
   if (grid_ == nullptr) return;
   grid_->SetFrameWithoutFocus(false);
   window_->activateWindow();
@@ -162,8 +169,9 @@ void BadValues::EditTextSet(int col, int row) {
     const std::vector<int32_t> columns = griddata::CheckedColumnList(model_->Checks());
     const bool counted = std::binary_search(columns.begin(), columns.end(), col) && core_.Verdicts().IsBad(col, row);
     if (text == trackedText_ && counted == trackedCounted_) return;
-    if (trackedCounted_) deltas_.push_back({col, trackedText_, -1});
-    if (counted) deltas_.push_back({col, std::string(text), 1});
+    dialog_->SetMessage({});
+    if (trackedCounted_) deltas_.push_back({col, row, trackedText_, -1});
+    if (counted) deltas_.push_back({col, row, std::string(text), 1});
     trackedText_ = text;
     trackedCounted_ = counted;
     if (!refreshPending_) typingPause_->start();
@@ -183,6 +191,7 @@ void BadValues::TextsChanged() {
 
 void BadValues::ScheduleRefresh(bool recount) {
   if (!IsOpen()) return;
+  dialog_->SetMessage({});  // the grid changed since: the last result no longer stands
   recountPending_ = recountPending_ || recount;
   if (refreshPending_) return;
   refreshPending_ = true;
@@ -208,7 +217,12 @@ void BadValues::Refresh() {
       Recount();
       return;
     }
-    for (const Delta& d : deltas_) model_->Adjust(d.col, d.text, d.delta);
+    restoring_ = true;  // a row that goes or moves is no choice of the user's
+    for (const Delta& d : deltas_) {
+      model_->Adjust(d.col, d.text, d.delta);
+      model_->AdjustSuggestion(core_.sgData, d.col, d.row, d.text, d.delta);
+    }
+    restoring_ = false;
     deltas_.clear();
     ShowCount();
   });
@@ -238,14 +252,19 @@ void BadValues::RemakeTable(const std::function<void()>& remake) {
     const griddata::BadText& e = model_->Entry(dialog_->CurrentRow());
     current = {e.col, e.text};
   }
-  remake();
+  restoring_ = true;  // the rows the remake removes or moves are no choice of the user's
+  try {
+    remake();
+  } catch (...) {
+    restoring_ = false;
+    throw;
+  }
   // A refresh asked for while counting runs now, on the new entries.
   if (refreshAfterCount_) {
     refreshAfterCount_ = false;
     ScheduleRefresh(false);
   }
   accountedChanges_ = core_.sgData.ChangeCount();
-  restoring_ = true;
   QItemSelectionModel* selection = dialog_->Table()->selectionModel();
   const int64_t currentAt = current.first >= 0 ? model_->Table().IndexOf(current.first, current.second) : -1;
   if (currentAt >= 0) {
@@ -283,18 +302,49 @@ void BadValues::RowChosen(int row) {
   if (restoring_ || grid_ == nullptr || row < 0 || row >= model_->rowCount()) return;
   prx448::RunHandler([&] {
     const griddata::BadText& e = model_->Entry(row);
-    dialog_->ChangeToField()->setText(
-        EditorTextOf(griddata::BadTextSuggestion(model_->Checks(), e.col, e.text)));
     dialog_->SetMessage({});
-    UpdateNote();
     const std::optional<int32_t> found = griddata::NextBadCellHolding(core_.sgData, core_.Verdicts(), grid_->RowMapping(),
                                                                       e.col, e.text, -1, true);
     if (found) grid_->SetCurrentCell(e.col, grid_->RowMapping().ToGridRow(*found));
   });
 }
 
+void BadValues::SelectionChangedByUser(const QItemSelection& selected, const QItemSelection& deselected) {
+  const int current = dialog_->CurrentRow();
+  const std::vector<int> rows = dialog_->SelectedRows();
+  const auto isSelected = [&](int row) { return std::binary_search(rows.begin(), rows.end(), row); };
+  int reached = -1;
+  if (!selected.isEmpty()) {
+    // A row just selected: the current one if it is among them, else the last.
+    for (const QModelIndex& index : selected.indexes()) {
+      if (index.row() == current) {
+        reached = current;
+        break;
+      }
+      reached = std::max(reached, index.row());
+    }
+  } else if (!deselected.isEmpty()) {
+    // A row let go: "Change to" stays unless it followed that row; then it
+    // follows a row still selected, or none.
+    const int64_t followed = lastChosen_.first >= 0 ? model_->Table().IndexOf(lastChosen_.first, lastChosen_.second) : -1;
+    if (followed >= 0 && isSelected(static_cast<int>(followed))) return;
+    if (!rows.empty()) reached = isSelected(current) ? current : rows.back();
+  } else {
+    return;
+  }
+  if (reached < 0 || reached >= model_->rowCount()) {
+    lastChosen_ = {-1, {}};
+    dialog_->ChangeToField()->clear();
+    return;
+  }
+  const griddata::BadText& e = model_->Entry(reached);
+  lastChosen_ = {e.col, e.text};
+  dialog_->ChangeToField()->setText(EditorTextOf(model_->SoleSuggestion(reached).value_or("")));
+}
+
 void BadValues::GoToNextCell() {
   prx448::RunHandler([this] {
+    dialog_->SetMessage({});
     const int row = dialog_->CurrentRow();
     if (grid_ == nullptr || row < 0 || row >= model_->rowCount()) {
       prx448::Beep();
@@ -325,7 +375,7 @@ void BadValues::UpdateNote() {
   dialog_->SetNote(notes.join(QLatin1Char('\n')));
 }
 
-void BadValues::RunChange(const std::vector<griddata::TextChange>& changes) {
+void BadValues::RunChange(const griddata::WriteSource& source) {
   grid_->CloseOpenEdit();  // the edit's own re-check and undo step come first
   // The table is moved by the cells changed, not counted anew: it must
   // hold every change before this one.
@@ -334,59 +384,85 @@ void BadValues::RunChange(const std::vector<griddata::TextChange>& changes) {
   GridUndo::Outcome outcome;
   changing_ = true;
   try {
-    outcome = undo_->Run(
-        QStringLiteral("Changing"),
-        [&](griddata::CellBatch& batch) { griddata::ChangeBadTexts(batch, core_.Verdicts(), grid_->RowMapping(), changes); },
-        [&](int32_t col, int32_t row, std::string_view before, std::string_view after) {
-          deltas.Changed(col, before, after, core_.Verdicts().IsBad(col, row));
-        });
+    outcome = undo_->Run(QStringLiteral("Changing"), source,
+                         [&](int32_t col, int32_t row, std::string_view before, std::string_view after) {
+                           const bool stillBad = core_.Verdicts().IsBad(col, row);
+                           deltas.Changed(col, before, after, stillBad);
+                           model_->MoveSuggestionOf(core_.sgData, col, row, before, after, stillBad);
+                         });
   } catch (...) {
     changing_ = false;
     ScheduleRefresh(true);  // the cells have their texts back; the table is counted again
     throw;
   }
   changing_ = false;
-  if (outcome.declined) return;
-  if (!outcome.undoable) {
-    ScheduleRefresh(true);  // made without a step, its cells were not followed
+  if (outcome.declined || !outcome.undoable) {
+    // Cells were written and given back, or written unfollowed.
+    ScheduleRefresh(true);
+    if (outcome.declined) return;
   } else if (outcome.cells > 0) {
-    RemakeTable([&] { model_->AdjustAll(deltas.Deltas()); });
+    RemakeTable([&] {
+      model_->AdjustAll(deltas.Deltas());
+      model_->SuggestionsMoved();
+    });
   }
-  dialog_->SetMessage(ChangedText(outcome.cells));
+  // No selection is left behind for a second Change All to act on unseen.
+  restoring_ = true;
+  dialog_->SelectOnly(-1);
+  restoring_ = false;
+  lastChosen_ = {-1, {}};
+  UpdateNote();
+  dialog_->SetMessage(ChangedText(outcome.cells, grid_->ShowsAllRows()) + QStringLiteral(" No row is selected."));
 }
 
 void BadValues::ChangeAll() {
   prx448::RunHandler([this] {
     if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    dialog_->SetMessage({});
     const std::string to = dialog_->ChangeToBytes();
     std::vector<griddata::TextChange> changes;
     for (auto& [col, text] : SelectedTexts()) changes.push_back({col, std::move(text), to});
     if (changes.empty()) {
+      dialog_->SetMessage(QStringLiteral("No row is selected."));
       prx448::Beep();
       return;
     }
-    RunChange(changes);
+    RunChange([&](griddata::CellBatch& batch) {
+      griddata::ChangeBadTexts(batch, core_.Verdicts(), grid_->RowMapping(), changes);
+    });
   });
 }
 
 void BadValues::ChangeAllSuggested() {
   prx448::RunHandler([this] {
     if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    dialog_->SetMessage({});
+    grid_->CloseOpenEdit();
     if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
-    const std::vector<griddata::TextChange> changes = griddata::SuggestedChanges(model_->Table(), model_->Checks());
-    if (changes.empty()) {
+    std::vector<griddata::CellWrite> writes;
+    {
+      const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Finding suggestions"));
+      writes = griddata::SuggestedWrites(core_.sgData, core_.Verdicts(), model_->Checks(), grid_->RowMapping());
+    }
+    if (writes.empty()) {
       dialog_->SetMessage(QStringLiteral("No bad text has a suggestion."));
       prx448::Beep();
       return;
     }
-    RunChange(changes);
+    RunChange([&](griddata::CellBatch& batch) { griddata::WriteCells(batch, writes); });
   });
 }
 
 void BadValues::ShowRows() {
   prx448::RunHandler([this] {
     if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    dialog_->SetMessage({});
     const auto texts = SelectedTexts();
+    if (texts.empty()) {
+      dialog_->SetMessage(QStringLiteral("No row is selected."));
+      prx448::Beep();
+      return;
+    }
     std::vector<int32_t> rows;
     {
       const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Finding rows"));
@@ -403,9 +479,11 @@ void BadValues::ShowRows() {
 
 void BadValues::CopySelected() {
   prx448::RunHandler([this] {
+    dialog_->SetMessage({});
     std::vector<size_t> indices;
     for (int row : dialog_->SelectedRows()) indices.push_back(static_cast<size_t>(row));
-    QGuiApplication::clipboard()->setText(
-        QString::fromStdString(griddata::BadTextLines(model_->Table(), indices, model_->Checks())));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(griddata::BadTextLines(
+        model_->Table(), indices, model_->Checks(),
+        [this](const griddata::BadText& e) { return model_->SuggestionText(e); })));
   });
 }

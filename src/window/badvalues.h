@@ -9,11 +9,15 @@
 // view of other rows) counts the table anew at the end of the event-loop
 // turn, as the count line follows.
 //
-// Choosing a row makes the first cell holding its text current in the grid;
-// Enter goes on to the next. Change All and Change All Suggested write the
-// bad cells of the rows shown as one undo step of the grid, checking exactly
-// the cells they changed; Show Rows narrows the grid's view to the rows
-// holding the selected texts.
+// Choosing a row, by click or key, makes the first cell holding its text
+// current in the grid; Enter goes on to the next. "Change to" follows the
+// last row whose selection the user changed. Change All and Change All
+// Suggested write the bad cells of the rows shown as one undo step of the
+// grid, checking exactly the cells they changed; after them no row is
+// selected, and the result line says so, so that no hidden selection is left
+// for a second Change All. Change All with no row selected does nothing.
+// Show Rows narrows the grid's view to the rows holding the selected texts.
+// The result line clears when the next command or change starts.
 
 #include <QObject>
 #include <QPointer>
@@ -30,6 +34,7 @@ class BadValuesModel;
 class GridUndo;
 class GridWidget;
 class QAction;
+class QItemSelection;
 class QTimer;
 
 class BadValues : public QObject {
@@ -69,7 +74,9 @@ class BadValues : public QObject {
 
   // The dialog's texts.
   static QString CountText(int64_t texts, int64_t cells, bool allRows);
-  static QString ChangedText(int64_t cells);
+  // "Changed 3 cells.", or with only some rows shown "Changed 3 cells in the
+  // rows shown."
+  static QString ChangedText(int64_t cells, bool allRows);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,11 +91,16 @@ class BadValues : public QObject {
   void RemakeTable(const std::function<void()>& remake);
   void ShowCount();
   void RowChosen(int row);
+  // The user's change of the table's selection: "Change to" takes the
+  // suggestion of the row it last reached.
+  void SelectionChangedByUser(const QItemSelection& selected, const QItemSelection& deselected);
   void UpdateNote();
   void DialogClosed();
   // The selected rows' (column, text) pairs.
   std::vector<std::pair<int32_t, std::string>> SelectedTexts() const;
-  void RunChange(const std::vector<griddata::TextChange>& changes);
+  // Writes the cells `write` changes and returns them, as one undo step, and
+  // says how many changed.
+  void RunChange(const griddata::WriteSource& source);
   QWidget* BusyWindow() const;
   void TrackEditedCell();
 
@@ -111,6 +123,7 @@ class BadValues : public QObject {
   bool recountPending_ = false;
   struct Delta {
     int32_t col;
+    int32_t row;
     std::string text;
     int64_t delta;
   };
@@ -124,4 +137,6 @@ class BadValues : public QObject {
   bool trackedCounted_ = false;
   bool changing_ = false;  // Change All is writing: its re-checks move no counts
   bool restoring_ = false;  // the table's selection is being put back after a recount
+  // The text of the row whose selection the user changed last, for "Change to".
+  std::pair<int32_t, std::string> lastChosen_{-1, {}};
 };

@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 #include "grid/editortext.h"
 #include "grid/singlelinevalidator.h"
+#include "griddata/storage/string_grid.h"
 #include "window/badvaluesmodel.h"
 
 namespace {
@@ -49,12 +51,17 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDial
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setAccessibleName(QStringLiteral("Bad values"));
   table_->setAccessibleDescription(
-      QStringLiteral("One row for each bad text of a checked column: column, text, number of cells, reason and "
-                     "suggested fix, the most frequent first. Enter goes to the next cell holding it."));
+      QStringLiteral("One row for each bad text of a checked column: column, text, number of cells, suggested fix "
+                     "and reason, the most frequent first. Enter goes to the next cell holding it."));
   table_->installEventFilter(this);
+  table_->viewport()->installEventFilter(this);
+  // The reason comes last and is elided (its whole text in the tooltip and
+  // the copy), so that the suggestion is in view at the dialog's size.
+  table_->setTextElideMode(Qt::ElideRight);
   table_->setColumnWidth(BadValuesModel::kColumn, 60);
   table_->setColumnWidth(BadValuesModel::kText, 140);
   table_->setColumnWidth(BadValuesModel::kCells, 80);
+  table_->setColumnWidth(BadValuesModel::kSuggestion, 140);
   table_->setColumnWidth(BadValuesModel::kReason, 320);
   table_->setMinimumSize(560, 220);
 
@@ -121,9 +128,11 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDial
   connect(table_, &QTableView::doubleClicked, this, &BadValuesDialog::nextCellRequested);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            // Only the user's own choice moves the grid; a recount or a
-            // row moved by an edit in the grid leaves it where it is.
-            if (current.isValid() && table_->hasFocus()) emit currentRowChosen(current.row());
+            // Only the user's own choice moves the grid, a click or a key
+            // in the table, even while the main window still has the focus;
+            // a recount or a row moved by an edit in the grid leaves it
+            // where it is.
+            if (current.isValid() && (table_->hasFocus() || userInput_)) emit currentRowChosen(current.row());
           });
 }
 
@@ -137,6 +146,14 @@ void BadValuesDialog::Open() {
 }
 
 bool BadValuesDialog::eventFilter(QObject* watched, QEvent* event) {
+  const bool input = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+                     event->type() == QEvent::KeyPress;
+  if (input && (watched == table_ || watched == table_->viewport()) && !userInput_) {
+    // The table handles the event after this filter: what it changes now
+    // is the user's doing, until the event loop turns.
+    userInput_ = true;
+    QTimer::singleShot(0, this, [this] { userInput_ = false; });
+  }
   if (watched == table_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Copy)) {
@@ -171,13 +188,15 @@ void BadValuesDialog::PlaceBesideParent() {
   move(at);
 }
 
-std::string BadValuesDialog::ChangeToBytes() const { return CellBytesOf(changeTo_->text()); }
+std::string BadValuesDialog::ChangeToBytes() const {
+  // As the cells will store it: up to its first NUL.
+  return std::string(griddata::CutAtNul(CellBytesOf(changeTo_->text())));
+}
 
 std::vector<int> BadValuesDialog::SelectedRows() const {
   std::vector<int> rows;
   for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
-  if (rows.empty() && CurrentRow() >= 0) rows.push_back(CurrentRow());
   return rows;
 }
 

@@ -33,10 +33,10 @@ class BadValuesDialog : public QDialog {
 
   QTableView* Table() const { return table_; }
   QLineEdit* ChangeToField() const { return changeTo_; }
-  // The field's text as cell bytes.
+  // The field's text as cell bytes, cut at a NUL as a cell's text is.
   std::string ChangeToBytes() const;
-  // The table's selected rows, in the table's order; the current row first
-  // place when none is selected.
+  // The table's selected rows, in the table's order: only those the table
+  // shows selected, never the current row in their place.
   std::vector<int> SelectedRows() const;
   int CurrentRow() const;
   // Selects one row and makes it current, or clears the selection (-1).
@@ -76,4 +76,5 @@ class BadValuesDialog : public QDialog {
   QLabel* note_ = nullptr;
   QLabel* message_ = nullptr;
   bool placed_ = false;
+  bool userInput_ = false;  // a click or key in the table is being handled
 };

@@ -14,8 +14,10 @@ void BadValuesModel::Recount(const griddata::StringGrid& grid, const griddata::V
   checks_ = checks;
   try {
     table_.Count(grid, verdicts, checks, shown);
+    summaries_.Make(grid, verdicts, checks, shown);
   } catch (...) {
     table_.Clear();
+    summaries_.Clear();
     endResetModel();
     throw;
   }
@@ -25,7 +27,31 @@ void BadValuesModel::Recount(const griddata::StringGrid& grid, const griddata::V
 void BadValuesModel::Clear() {
   beginResetModel();
   table_.Clear();
+  summaries_.Clear();
   endResetModel();
+}
+
+void BadValuesModel::AdjustSuggestion(const griddata::StringGrid& grid, int32_t col, int32_t row,
+                                      std::string_view text, int64_t delta) {
+  summaries_.AdjustCell(grid, checks_, col, row, text, delta);
+  const int64_t at = table_.IndexOf(col, text);
+  if (at >= 0) emit dataChanged(index(static_cast<int>(at), kSuggestion), index(static_cast<int>(at), kSuggestion));
+}
+
+void BadValuesModel::MoveSuggestionOf(const griddata::StringGrid& grid, int32_t col, int32_t row,
+                                      std::string_view before, std::string_view after, bool stillBad) {
+  summaries_.AdjustCell(grid, checks_, col, row, before, -1);
+  if (stillBad) summaries_.AdjustCell(grid, checks_, col, row, after, 1);
+}
+
+void BadValuesModel::SuggestionsMoved() {
+  if (rowCount() > 0) emit dataChanged(index(0, kSuggestion), index(rowCount() - 1, kSuggestion));
+}
+
+std::optional<std::string> BadValuesModel::SoleSuggestion(int row) const {
+  if (row < 0 || row >= rowCount()) return std::nullopt;
+  const griddata::BadText& e = Entry(row);
+  return summaries_.Sole(e.col, e.text);
 }
 
 void BadValuesModel::Adjust(int32_t col, std::string_view text, int64_t delta) {
@@ -91,7 +117,7 @@ QVariant BadValuesModel::data(const QModelIndex& index, int role) const {
     case kText: return QString::fromStdString(griddata::VisibleText(e.text));
     case kCells: return GroupedCount(e.count);
     case kReason: return QString::fromStdString(griddata::BadTextReason(checks_, e.col, e.text));
-    case kSuggestion: return QString::fromStdString(griddata::BadTextSuggestion(checks_, e.col, e.text));
+    case kSuggestion: return QString::fromStdString(summaries_.Text(e.col, e.text));
     default: return {};
   }
 }

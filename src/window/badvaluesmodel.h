@@ -1,26 +1,32 @@
 #pragma once
 // The Bad values dialog's table as a Qt model: one row per distinct bad text
 // (griddata/checks/bad_texts.h) with its column, the text made visible, the
-// number of cells, the reason and the suggestion. Only the rows in view are
-// asked for their reason and suggestion, so a table of a million texts holds
-// nothing but the texts and their counts.
+// number of cells, the suggestion (or the suggestions of its cells, with
+// their counts: griddata/checks/suggestion_summary.h) and the reason, last
+// and elided, its whole text in the tooltip. Only the rows in view are asked
+// for their reason, so a table of a million texts holds little beyond the
+// texts, their counts and their cells' suggestions.
 //
 // A recount resets the model; one cell's change moves one row, with the
 // model's move signals, so that the selection stays on the texts it was on.
 
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "griddata/checks/bad_texts.h"
 #include "griddata/checks/checked_columns.h"
+#include "griddata/checks/suggestion_summary.h"
+#include "griddata/editing/edit_history.h"
 
 class BadValuesModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column { kColumn, kText, kCells, kReason, kSuggestion, kColumns };
+  enum Column { kColumn, kText, kCells, kSuggestion, kReason, kColumns };
 
   explicit BadValuesModel(QObject* parent = nullptr);
 
@@ -33,10 +39,24 @@ class BadValuesModel : public QAbstractTableModel {
   // texts row by row, more by making the table anew.
   static constexpr size_t kRowByRowTexts = 64;
   void AdjustAll(const std::vector<griddata::BadTextTable::Delta>& deltas);
+  // The suggestions of one bad cell (col, row) holding `text` counted once
+  // more (1) or once less (-1) in its text's Suggestion cell.
+  void AdjustSuggestion(const griddata::StringGrid& grid, int32_t col, int32_t row, std::string_view text,
+                        int64_t delta);
+  // During a change of many cells, for each changed cell: its old text one
+  // fewer, its new one more if it is still bad; then, once, SuggestionsMoved
+  // shows them.
+  void MoveSuggestionOf(const griddata::StringGrid& grid, int32_t col, int32_t row, std::string_view before,
+                        std::string_view after, bool stillBad);
+  void SuggestionsMoved();
 
   const griddata::BadTextTable& Table() const { return table_; }
   const griddata::CheckTable& Checks() const { return checks_; }
   const griddata::BadText& Entry(int row) const { return table_.At(static_cast<size_t>(row)); }
+  // The Suggestion cell's text of an entry, and the one suggestion all its
+  // cells get, if they do.
+  std::string SuggestionText(const griddata::BadText& e) const { return summaries_.Text(e.col, e.text); }
+  std::optional<std::string> SoleSuggestion(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -46,4 +66,5 @@ class BadValuesModel : public QAbstractTableModel {
  private:
   griddata::BadTextTable table_;
   griddata::CheckTable checks_;
+  griddata::SuggestionSummaries summaries_;
 };

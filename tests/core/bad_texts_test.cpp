@@ -155,14 +155,18 @@ TEST_F(Checked, TheTableMovedByAChangeIsAFreshCount) {
   for (const Case& c : cases) {
     Fill({"ma", "Ma", "ma", "TX", "N.Y.", "ma", "ny", "CA", "Ma"}, {"Springfields", "ma"});
     Entries();
-    const std::vector<TextChange> changes = c.changes.empty() ? SuggestedChanges(table, core.CheckedColumns()) : c.changes;
     TableDeltas deltas;
-    const std::vector<CellChange> done = WrittenBy(
-        core.sgData, [&](CellBatch& batch) { ChangeBadTexts(batch, core.Verdicts(), AllRows(), changes); },
-        [&](const CellChange& w) {
-          core.RecheckEditedCell(w.col, w.row);
-          deltas.Changed(w.col, w.before, w.after, core.Verdicts().IsBad(w.col, w.row));
-        });
+    const WriteSource source = [&](CellBatch& batch) {
+      if (c.changes.empty()) {
+        WriteCells(batch, SuggestedWrites(core.sgData, core.Verdicts(), core.CheckedColumns(), AllRows()));
+      } else {
+        ChangeBadTexts(batch, core.Verdicts(), AllRows(), c.changes);
+      }
+    };
+    const std::vector<CellChange> done = WrittenBy(core.sgData, source, [&](const CellChange& w) {
+      core.RecheckEditedCell(w.col, w.row);
+      deltas.Changed(w.col, w.before, w.after, core.Verdicts().IsBad(w.col, w.row));
+    });
     ASSERT_FALSE(done.empty()) << c.name;
     table.AdjustAll(deltas.Deltas());
     const Strings moved = Listed();
@@ -192,18 +196,34 @@ TEST_F(Checked, ChangeAllWritesOnlyTheBadCellsOfThatTextAsOneUndoStep) {
   EXPECT_EQ(history.UndoSteps(), 0u);
 }
 
-TEST_F(Checked, ChangeAllSuggestedTakesEveryEntryWithASuggestion) {
+TEST_F(Checked, ChangeAllSuggestedGivesEveryCellWithASuggestionIt) {
   Fill({"ma", "N.Y.", "TX", "", "cx", "NA", "Ma", "CA"}, {"Springfields"});
-  Entries();
-  const std::vector<TextChange> suggested = SuggestedChanges(table, core.CheckedColumns());
-  ASSERT_EQ(suggested.size(), 4u);  // ma, N.Y., cx, Ma; not TX, the empty text, NA nor the long city
-  std::vector<CellChange> changes =
-      ChangeAll(AllRows(), suggested, [&](const CellChange& c) { core.RecheckEditedCell(c.col, c.row); });
-  EXPECT_EQ(changes.size(), 4u);
+  const std::vector<CellWrite> suggested = SuggestedWrites(core.sgData, core.Verdicts(), core.CheckedColumns(), AllRows());
+  ASSERT_EQ(suggested.size(), 3u);  // ma, N.Y., Ma; not TX, the empty text, cx, NA nor the long city
+  std::vector<CellChange> changes = WrittenBy(
+      core.sgData, [&](CellBatch& batch) { WriteCells(batch, suggested); },
+      [&](const CellChange& c) { core.RecheckEditedCell(c.col, c.row); });
+  EXPECT_EQ(changes.size(), 3u);
   EXPECT_EQ(core.sgData.Rows(0)[1] + core.sgData.Rows(1)[1] + core.sgData.Rows(4)[1] + core.sgData.Rows(6)[1],
-            "MANYCAMA");
-  EXPECT_EQ(core.Verdicts().BadCount(1), 3);  // TX, empty, NA
-  EXPECT_EQ(Entries(), (Strings{"1::1", "1:NA:1", "1:TX:1", "2:Springfields:1"}));
+            "MANYcxMA");
+  EXPECT_EQ(core.Verdicts().BadCount(1), 4);  // TX, empty, cx, NA
+  EXPECT_EQ(Entries(), (Strings{"1::1", "1:NA:1", "1:TX:1", "1:cx:1", "2:Springfields:1"}));
+}
+
+TEST_F(Checked, AChangedTextEndsAtItsNulAsEveryStoredText) {
+  Fill({"ma", "ma"});
+  Entries();
+  TableDeltas deltas;
+  const std::vector<CellChange> changes = ChangeAll(AllRows(), {{1, "ma", std::string("ZZ\0QQ", 5)}}, [&](const CellChange& c) {
+    core.RecheckEditedCell(c.col, c.row);
+    deltas.Changed(c.col, c.before, c.after, core.Verdicts().IsBad(c.col, c.row));
+  });
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].after, "ZZ");
+  table.AdjustAll(deltas.Deltas());
+  EXPECT_EQ(Listed(), (Strings{"1:ZZ:2"}));
+  const std::vector<CellWrite> again{{1, 0, std::string("ZZ\0x", 4)}};
+  EXPECT_TRUE(WrittenBy(core.sgData, [&](CellBatch& batch) { WriteCells(batch, again); }).empty());  // already ZZ
 }
 
 TEST_F(Checked, ChangeAllInANarrowedViewLeavesOtherRows) {

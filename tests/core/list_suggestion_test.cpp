@@ -1,6 +1,7 @@
 // The list rule's suggestion and the sentence that says what is wrong with a
-// failing text: the cases users meet, and near misses on either side of
-// "one character away" and "only one value fits".
+// failing text: the cases users meet, the slips that are always one value
+// (a doubled or a swapped character), the ones that may be another real
+// value (a character changed, added or dropped) and "only one value fits".
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,26 @@ struct SuggestionCase {
 
 }  // namespace
 
-TEST(ListSuggestion, NearMisses) {
+TEST(ListSuggestion, OnlyFixesThatCannotBeAnotherValue) {
   const SuggestionCase cases[] = {
       // Case, spaces and full stops ignored.
       {"ma", "MA"}, {"Ma", "MA"}, {"m.a.", "MA"}, {"M A", "MA"}, {"N.Y.", "NY"}, {"ny", "NY"},
       {" CA ", "CA"}, {"MA\t", "MA"}, {"c\xC2\xA0" "a", "CA"}, {"N. Y.", "NY"},
-      // One character added, dropped or changed, ignoring case.
-      {"CX", "CA"}, {"MAA", "MA"}, {"MAX", "MA"}, {"xMA", "MA"}, {"NYC", "NY"}, {"M", "MA"}, {"Y", "NY"},
-      {"nj", "NY"}, {"M.A.X", "MA"}, {"M\xC3\x81", "MA"},  // MÁ: one character, two bytes
-      {"Ma\xFF", "MA"},                                     // a stray byte is one character
-      // None, or more than one, fits.
-      {"NA", nullptr}, {"xa", nullptr}, {"A", nullptr}, {"TX", nullptr}, {"AM", nullptr}, {"MAXX", nullptr},
-      {"", nullptr}, {" ", nullptr}, {"...", nullptr}, {"Springfield", nullptr}, {"\xC3\xA9", nullptr},
+      // One character doubled, ignoring case and what the first pass ignores.
+      {"NYY", "NY"}, {"MAA", "MA"}, {"NNY", "NY"}, {"mma", "MA"}, {"C.A.A.", "CA"}, {"Caa", "CA"},
+      // Two neighbouring characters swapped.
+      {"YN", "NY"}, {"AM", "MA"}, {"AC", "CA"}, {"y.n.", "NY"}, {"am", "MA"},
+      // A character changed: mostly another real code, so never.
+      {"NJ", nullptr}, {"CO", nullptr}, {"MD", nullptr}, {"CX", nullptr}, {"NA", nullptr}, {"CT", nullptr},
+      {"ME", nullptr}, {"NV", nullptr}, {"nj", nullptr}, {"M\xC3\x81", nullptr},  // MÁ: one character, two bytes
+      // A character added or dropped: never either.
+      {"CAN", nullptr}, {"MAX", nullptr}, {"xMA", nullptr}, {"NYC", nullptr}, {"M", nullptr}, {"Y", nullptr},
+      {"Ma\xFF", nullptr},  // a stray byte is one character, added
+      // Two doubles, a double and a swap, a swap across a gap.
+      {"MMAA", nullptr}, {"AMM", nullptr}, {"YxN", nullptr}, {"MAXX", nullptr},
+      // Nothing near.
+      {"TX", nullptr}, {"xa", nullptr}, {"A", nullptr}, {"", nullptr}, {" ", nullptr}, {"...", nullptr},
+      {"Springfield", nullptr}, {"\xC3\xA9", nullptr}, {"??", nullptr},
       {"MA", "MA"},  // asked of a text that passes, the rule still names it
   };
   for (const SuggestionCase& c : cases) {
@@ -54,13 +63,18 @@ TEST(ListSuggestion, OnlyOneValueFitsAmongOthers) {
   EXPECT_FALSE(SuggestAcceptedValue("ab", kTwins).has_value());
   constexpr std::string_view kCodes[] = {"USD", "EUR"};
   EXPECT_EQ(SuggestAcceptedValue("u.s.d.", kCodes).value_or(""), "USD");
-  EXPECT_EQ(SuggestAcceptedValue("EURO", kCodes).value_or(""), "EUR");
-  // A value listed twice is still one value; the one-away pass follows a
-  // close pass that found none, against the same list.
+  EXPECT_EQ(SuggestAcceptedValue("EUUR", kCodes).value_or(""), "EUR");
+  EXPECT_EQ(SuggestAcceptedValue("ERU", kCodes).value_or(""), "EUR");
+  EXPECT_FALSE(SuggestAcceptedValue("EURO", kCodes).has_value());
+  // A value listed twice is still one value; the second pass follows a
+  // first pass that found none, against the same list.
   constexpr std::string_view kRepeated[] = {"MA", "CA", "MA"};
   EXPECT_EQ(SuggestAcceptedValue("m.a.", kRepeated).value_or(""), "MA");
-  EXPECT_EQ(SuggestAcceptedValue("MX", kRepeated).value_or(""), "MA");
-  EXPECT_FALSE(SuggestAcceptedValue("XA", kRepeated).has_value());
+  EXPECT_EQ(SuggestAcceptedValue("AM", kRepeated).value_or(""), "MA");
+  // "ABC" is both ACB and BAC with two neighbours swapped: neither.
+  constexpr std::string_view kTwoFit[] = {"ACB", "BAC"};
+  EXPECT_FALSE(SuggestAcceptedValue("abc", kTwoFit).has_value());
+  EXPECT_EQ(SuggestAcceptedValue("CAB", kTwoFit).value_or(""), "ACB");
 }
 
 TEST(ListSuggestion, HintSaysWhatIsWrong) {
@@ -73,7 +87,10 @@ TEST(ListSuggestion, HintSaysWhatIsWrong) {
       {"nY", "It differs from NY only in case."},
       {"N.Y.", "Did you mean NY?"},
       {"ma ", "Did you mean MA?"},
-      {"CX", "Did you mean CA?"},
+      {"YN", "Did you mean NY?"},
+      {"MAA", "Did you mean MA?"},
+      {"CX", ""},
+      {"NJ", ""},
       {"TX", ""},
       {"NA", ""},
   };

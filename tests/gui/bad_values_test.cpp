@@ -1,7 +1,9 @@
 // The Bad values dialog with the real keys: F7, the table's selection, Enter,
 // Ctrl+A and Ctrl+C, Change All, Change All Suggested and Show Rows with the
 // grid's undo, the note on a text that would still be bad, the table
-// following edits and undo, accessibility and Escape.
+// following edits and undo, accessibility and Escape; the suggestion in
+// view, no selection left hidden after a change, "Change to" following the
+// user's last choice, the grid following the table and the result line.
 
 #include <QAccessible>
 #include <QAction>
@@ -72,6 +74,12 @@ class BadValuesTest : public GridFixture {
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == grid; }, 5000));
   }
   std::pair<int, int> Current() const { return {grid->CurrentCol(), grid->CurrentRow()}; }
+  void ClickRow(int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, mods,
+                      Table()->visualRect(Model()->index(row, BadValuesModel::kText)).center());
+  }
+  int SelectedCount() const { return static_cast<int>(Table()->selectionModel()->selectedRows().size()); }
+  std::string ChangeTo() const { return Dialog()->ChangeToField()->text().toStdString(); }
   std::string CountLine() const { return Dialog()->CountLine().toStdString(); }
   std::string Message() const { return Dialog()->Message().toStdString(); }
 };
@@ -171,7 +179,7 @@ TEST_F(BadValuesTest, ChangeAllSuggestedIsOneStepThatCtrlZUndoes) {
   Load(kStates);
   OpenWithF7();
   Alt(Qt::Key_S, "changeAllSuggested");
-  EXPECT_EQ(Message(), "Changed 5 cells.");
+  EXPECT_EQ(Message(), "Changed 5 cells. No row is selected.");
   EXPECT_EQ(Cell(1, 0) + Cell(1, 1) + Cell(1, 2) + Cell(1, 3) + Cell(1, 7), "MAMANYMAMA");
   EXPECT_FALSE(IsBad(1, 2));
   EXPECT_EQ(Rows(), (Strings{"1|(empty)|1|", "1|TX|1|", "2|Springfields|1|"}));
@@ -210,12 +218,12 @@ TEST_F(BadValuesTest, AfterAChangeTheTableIsAFreshCount) {
   Dialog()->ChangeToField()->selectAll();
   Type("TX");
   Alt(Qt::Key_A, "changeAll");
-  EXPECT_EQ(Message(), "Changed 3 cells.");
+  EXPECT_EQ(Message(), "Changed 3 cells. No row is selected.");
   EXPECT_EQ(shown(), freshCount());
   EXPECT_EQ(Rows().front(), "1|TX|4|");
   EXPECT_EQ(CountLine(), "5 bad texts in 8 cells");
   Alt(Qt::Key_S, "changeAllSuggested");
-  EXPECT_EQ(Message(), "Changed 2 cells.");
+  EXPECT_EQ(Message(), "Changed 2 cells. No row is selected.");
   EXPECT_EQ(shown(), freshCount());
   EXPECT_EQ(CountLine(), "3 bad texts in 6 cells");
 }
@@ -232,7 +240,7 @@ TEST_F(BadValuesTest, ChangeAllTakesTheFieldAndSaysWhenTheTextWouldStillBeBad) {
   Type("A");
   EXPECT_EQ(Dialog()->Note().toStdString(), "");
   Alt(Qt::Key_A, "changeAll");
-  EXPECT_EQ(Message(), "Changed 3 cells.");
+  EXPECT_EQ(Message(), "Changed 3 cells. No row is selected.");
   EXPECT_EQ(Cell(1, 0) + Cell(1, 3) + Cell(1, 7) + Cell(1, 1), "MAMAMAMa");
   EXPECT_EQ(window->findChild<GridUndo*>()->History().UndoSteps(), 1u);
 }
@@ -288,4 +296,123 @@ TEST_F(BadValuesTest, TheTableFollowsAPasteOfOneBadTextOverAnotherAndItsUndo) {
   EXPECT_EQ(Rows(), (Strings{"1|ma|3|MA", "1|Ma|2|MA", "1|(empty)|1|", "1|N.Y.|1|NY", "2|Springfields|1|"}));
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Rows(), kOpened);
+}
+
+TEST_F(BadValuesTest, TheSuggestionIsInViewAndTheReasonLastAndElided) {
+  Load(kStates);
+  OpenWithF7();
+  const QStringList headers = [this] {
+    QStringList h;
+    for (int c = 0; c < Model()->columnCount(); ++c) h << Model()->headerData(c, Qt::Horizontal).toString();
+    return h;
+  }();
+  EXPECT_EQ(headers, (QStringList{"Column", "Text", "Cells", "Suggestion", "Reason"}));
+  const int suggestionEnd = Table()->columnViewportPosition(BadValuesModel::kSuggestion) +
+                            Table()->columnWidth(BadValuesModel::kSuggestion);
+  EXPECT_LE(suggestionEnd, Table()->viewport()->width());
+  EXPECT_EQ(Table()->textElideMode(), Qt::ElideRight);
+  const QModelIndex reason = Model()->index(0, BadValuesModel::kReason);
+  EXPECT_EQ(reason.data(Qt::ToolTipRole).toString().toStdString(),
+            "Not allowed: column 1 must be exactly MA, CA or NY. It differs from MA only in case.");
+}
+
+TEST_F(BadValuesTest, AfterAChangeNoRowIsSelectedAndASecondChangeAllDoesNothing) {
+  Load(kStates);
+  OpenWithF7();
+  Key(Qt::Key_Down, Qt::ShiftModifier);  // ma and (empty)
+  Key(Qt::Key_T, Qt::AltModifier);
+  Dialog()->ChangeToField()->selectAll();
+  Type("CA");
+  Alt(Qt::Key_A, "changeAll");
+  EXPECT_EQ(Message(), "Changed 4 cells. No row is selected.");
+  EXPECT_EQ(SelectedCount(), 0);
+  EXPECT_EQ(Dialog()->CurrentRow(), -1);
+  // Nothing selected that the user cannot see: Change All changes nothing.
+  const int beeped = beeps.Heard();
+  Alt(Qt::Key_A, "changeAll");
+  EXPECT_EQ(Message(), "No row is selected.");
+  EXPECT_EQ(beeps.Heard(), beeped + 1);
+  EXPECT_EQ(Rows(), (Strings{"1|Ma|1|MA", "1|N.Y.|1|NY", "1|TX|1|", "2|Springfields|1|"}));
+  EXPECT_EQ(window->findChild<GridUndo*>()->History().UndoSteps(), 1u);
+  // Alt+S needs no selection, and leaves none either.
+  Alt(Qt::Key_S, "changeAllSuggested");
+  EXPECT_EQ(Message(), "Changed 2 cells. No row is selected.");
+  EXPECT_EQ(SelectedCount(), 0);
+}
+
+TEST_F(BadValuesTest, ChangeToFollowsTheLastRowWhoseSelectionTheUserChanged) {
+  Load(kStates);
+  OpenWithF7();
+  ClickRow(3);  // N.Y.
+  EXPECT_EQ(ChangeTo(), "NY");
+  ClickRow(2, Qt::ControlModifier);  // Ma as well
+  EXPECT_EQ(ChangeTo(), "MA");
+  ClickRow(2, Qt::ControlModifier);  // Ma let go again: back to the row still selected
+  EXPECT_EQ(SelectedCount(), 1);
+  EXPECT_EQ(ChangeTo(), "NY");
+  ClickRow(3, Qt::ControlModifier);  // none left
+  EXPECT_EQ(SelectedCount(), 0);
+  EXPECT_EQ(ChangeTo(), "");
+  Alt(Qt::Key_A, "changeAll");
+  EXPECT_EQ(Message(), "No row is selected.");
+  EXPECT_EQ(Cell(1, 2), "N.Y.");
+}
+
+TEST_F(BadValuesTest, TheGridFollowsAClickInTheTableWhileTheGridHasTheFocus) {
+  Load(kStates);
+  OpenWithF7();
+  BackToGrid();
+  Browse(0, 6);
+  ClickRow(3);  // N.Y., in grid row 2
+  EXPECT_EQ(Current(), At(1, 2));
+  BackToGrid();
+  ClickRow(1);  // (empty), in grid row 5
+  EXPECT_EQ(Current(), At(1, 5));
+}
+
+TEST_F(BadValuesTest, TheResultLineClearsWhenTheGridChanges) {
+  Load(kStates);
+  OpenWithF7();
+  Alt(Qt::Key_S, "changeAllSuggested");
+  EXPECT_FALSE(Message().empty());
+  BackToGrid();
+  Browse(1, 4);  // TX
+  Key(Qt::Key_Return);
+  Type("X");
+  Key(Qt::Key_Return);
+  Rows();
+  EXPECT_EQ(Message(), "");
+}
+
+TEST_F(BadValuesTest, InANarrowedViewTheResultSaysItActedOnTheRowsShown) {
+  Load(kStates);
+  OpenWithF7();
+  Alt(Qt::Key_R, "showRows");  // the rows of ma
+  ASSERT_FALSE(grid->ShowsAllRows());
+  Dialog()->SelectOnly(0);
+  Alt(Qt::Key_A, "changeAll");
+  EXPECT_EQ(Message(), "Changed 3 cells in the rows shown. No row is selected.");
+}
+
+TEST_F(BadValuesTest, ATextWithANulInChangeToIsCutThereAsTheCellsAreCut) {
+  Load(kStates);
+  OpenWithF7();
+  Dialog()->ChangeToField()->setText(QString::fromUtf8("ZZ\0QQ", 5));
+  Alt(Qt::Key_A, "changeAll");
+  EXPECT_EQ(Cell(1, 0), "ZZ");
+  EXPECT_EQ(Rows().front(), "1|ZZ|3|");  // the text the cells hold, not ZZ and QQ
+}
+
+// A text whose cells get different suggestions from their rows shows them all.
+TEST_F(BadValuesTest, OneTextManySuggestionsWithTheirCounts) {
+  Load("a,MA,Boston\r\nb,MA,Boston\r\nc,MA,Boston\r\nd,CA,Fresno\r\ne,CA,Fresno\r\nf,CA,Fresno\r\n"
+       "g,,Boston\r\nh,,Boston\r\ni,,Fresno\r\nj,,Newark\r\nk,NJ,Newark\r\n");
+  OpenWithF7();
+  EXPECT_EQ(Rows(), (Strings{"1|(empty)|4|MA 2, CA 1, none 1", "1|NJ|1|"}));
+  // The texts differ: "Change to" is left for the user.
+  EXPECT_EQ(ChangeTo(), "");
+  Alt(Qt::Key_S, "changeAllSuggested");
+  EXPECT_EQ(Message(), "Changed 3 cells. No row is selected.");
+  EXPECT_EQ(Cell(1, 6) + Cell(1, 7) + Cell(1, 8) + Cell(1, 9) + Cell(1, 10), "MAMACANJ");
+  EXPECT_EQ(Rows(), (Strings{"1|(empty)|1|", "1|NJ|1|"}));
 }

@@ -228,7 +228,8 @@ std::string BadTextSuggestion(const CheckTable& checks, int32_t col, std::string
   return std::string(check->rule.Suggest(text).value_or(""));
 }
 
-std::string BadTextLines(const BadTextTable& table, const std::vector<size_t>& indices, const CheckTable& checks) {
+std::string BadTextLines(const BadTextTable& table, const std::vector<size_t>& indices, const CheckTable& checks,
+                         const std::function<std::string(const BadText&)>& suggestionOf) {
   std::string lines;
   for (size_t i : indices) {
     if (i >= table.Size()) continue;
@@ -241,7 +242,7 @@ std::string BadTextLines(const BadTextTable& table, const std::vector<size_t>& i
     lines += '\t';
     lines += BadTextReason(checks, e.col, e.text);
     lines += '\t';
-    AppendListField(lines, BadTextSuggestion(checks, e.col, e.text));
+    AppendListField(lines, suggestionOf ? suggestionOf(e) : BadTextSuggestion(checks, e.col, e.text));
     lines += "\r\n";
   }
   return lines;

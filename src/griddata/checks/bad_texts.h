@@ -106,12 +106,16 @@ class BadTextTable {
 // The reason a bad text fails, as the cell's explanation gives it: "Not
 // allowed: column 1 must be exactly MA, CA or NY. It is empty."
 std::string BadTextReason(const CheckTable& checks, int32_t col, std::string_view text);
-// The suggested text for it, from its column's check; empty for none.
+// The suggested text for it by its column's rule on the text alone; empty
+// for none. What its cells' rows add is in suggestion_summary.h.
 std::string BadTextSuggestion(const CheckTable& checks, int32_t col, std::string_view text);
 // Entries as lines of text, one per entry, in the given order: column, text,
 // count, reason and suggestion separated by tabs, each ended by CR LF,
-// quoted as the list of bad cells quotes its fields.
-std::string BadTextLines(const BadTextTable& table, const std::vector<size_t>& indices, const CheckTable& checks);
+// quoted as the list of bad cells quotes its fields. The suggestion is
+// `suggestionOf` the entry (the Bad values table's Suggestion cell), or
+// without it the text rule's alone.
+std::string BadTextLines(const BadTextTable& table, const std::vector<size_t>& indices, const CheckTable& checks,
+                         const std::function<std::string(const BadText&)>& suggestionOf = {});
 
 // The cells of `col`, in the rows `shown` shows, that are bad and hold
 // exactly `text`, in reading order.

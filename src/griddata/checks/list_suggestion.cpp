@@ -54,20 +54,28 @@ std::vector<char32_t> Normal(std::string_view text, bool dropIgnored) {
   return out;
 }
 
-// Whether one character added, dropped or changed turns a into b.
-bool OneEditApart(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
-  const std::vector<char32_t>& longer = a.size() >= b.size() ? a : b;
-  const std::vector<char32_t>& shorter = a.size() >= b.size() ? b : a;
-  if (longer.size() - shorter.size() > 1) return false;
+// Whether `typed` is `value` with one of its characters doubled ("maa" of
+// "ma").
+bool OneDoubled(const std::vector<char32_t>& value, const std::vector<char32_t>& typed) {
+  if (typed.size() != value.size() + 1) return false;
   size_t i = 0;
-  while (i < shorter.size() && shorter[i] == longer[i]) ++i;
-  if (longer.size() == shorter.size()) {
-    if (i == shorter.size()) return false;  // equal
-    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i) + 1, shorter.end(),
-                      longer.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-  }
-  return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i), shorter.end(),
-                    longer.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  while (i < value.size() && value[i] == typed[i]) ++i;
+  // typed[i] is the extra one: it must repeat the character before it.
+  if (i == 0 || typed[i] != typed[i - 1]) return false;
+  return std::equal(value.begin() + static_cast<std::ptrdiff_t>(i), value.end(),
+                    typed.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+}
+
+// Whether `typed` is `value` with two neighbouring, different characters
+// swapped ("yn" of "ny").
+bool NeighboursSwapped(const std::vector<char32_t>& value, const std::vector<char32_t>& typed) {
+  if (typed.size() != value.size()) return false;
+  size_t i = 0;
+  while (i < value.size() && value[i] == typed[i]) ++i;
+  if (i + 1 >= value.size()) return false;  // equal, or only the last one differs
+  if (value[i] != typed[i + 1] || value[i + 1] != typed[i]) return false;
+  return std::equal(value.begin() + static_cast<std::ptrdiff_t>(i) + 2, value.end(),
+                    typed.begin() + static_cast<std::ptrdiff_t>(i) + 2);
 }
 
 // The one accepted value whose normal form `fits` says yes to; none for
@@ -97,7 +105,9 @@ std::optional<std::string_view> SuggestAcceptedValue(std::string_view text,
   if (!normal.empty()) {
     if (auto same = OnlyOne(accepted, normals, [&](const std::vector<char32_t>& v) { return v == normal; })) return same;
   }
-  return OnlyOne(accepted, normals, [&](const std::vector<char32_t>& v) { return OneEditApart(v, normal); });
+  return OnlyOne(accepted, normals, [&](const std::vector<char32_t>& v) {
+    return OneDoubled(v, normal) || NeighboursSwapped(v, normal);
+  });
 }
 
 std::string ListRuleHint(std::string_view text, std::span<const std::string_view> accepted) {

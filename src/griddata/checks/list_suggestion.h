@@ -4,12 +4,15 @@
 //
 // The suggestion is the accepted value that the text equals once ASCII case,
 // spaces (space, tab, no-break space) and full stops are ignored ("m.a.",
-// "M A" give "MA"); failing that, the only accepted value one character away
-// from it, ignoring ASCII case (one character added, dropped or changed:
-// "CX" gives "CA", "MAA" gives "MA"). Characters are code points; a byte that
-// is not valid UTF-8 counts as one character. No value fits, or more than
-// one ("NA" is one away from both MA and CA): no suggestion. The empty text
-// never has one.
+// "M A" give "MA"); failing that, the only accepted value that the text is
+// with one character doubled ("MAA", "NNY" give MA, NY) or with two
+// neighbouring characters swapped ("YN" gives NY, "AM" gives MA), compared
+// in the same way. Nothing else: a character changed, added or dropped
+// gives no suggestion, since for short codes that is mostly another real
+// code ("NJ", "CO" and "MD" are one letter from NY, CA and MA; "CAN" may
+// well be Canada). Characters are code points; a byte that is not valid
+// UTF-8 counts as one character. No value fits, or more than one: no
+// suggestion. The empty text never has one.
 
 #include <optional>
 #include <span>

@@ -4,21 +4,21 @@
 #include <map>
 #include <utility>
 
+#include "griddata/checks/row_evidence.h"
 #include "griddata/checks/visible_text.h"
 
 namespace griddata {
 
-std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckTable& checks) {
-  std::vector<TextChange> changes;
-  for (size_t i = 0; i < table.Size(); ++i) {
-    const BadText& entry = table.At(i);
-    const CheckedColumn* check = DecidingCheck(checks, entry.col);
-    if (check == nullptr) continue;
-    if (const auto suggestion = check->rule.Suggest(entry.text)) {
-      changes.push_back({entry.col, entry.text, std::string(*suggestion)});
-    }
+std::vector<CellWrite> SuggestedWrites(const StringGrid& grid, const VerdictStore& verdicts, const CheckTable& checks,
+                                       const RowMap& shown) {
+  const RowEvidence evidence = RowEvidence::Gather(grid, verdicts, checks);
+  std::vector<std::pair<FixLine, std::string>> chosen;
+  for (FixLine& line : MakeFixPlan(grid, verdicts, checks, shown, evidence)) {
+    if (!line.suggested) continue;
+    std::string to = line.to;
+    chosen.emplace_back(std::move(line), std::move(to));
   }
-  return changes;
+  return PlanWrites(grid, verdicts, checks, shown, chosen, evidence);
 }
 
 void TableDeltas::Move(int32_t col, std::string_view text, int64_t delta) {
@@ -62,12 +62,19 @@ void ChangeBadTexts(CellBatch& batch, const VerdictStore& verdicts, const RowMap
   ForEachBadCell(grid, verdicts, columns, shown, [&](int32_t col, int32_t row) {
     const std::string_view text = grid.CellText(col, row);
     const auto it = newText.find({col, text});
-    if (it != newText.end() && it->second != text) cells.push_back({col, row});
+    if (it != newText.end() && CutAtNul(it->second) != text) cells.push_back({col, row});
   });
   for (size_t done = 0; done < cells.size(); ++done) {
     const CellPos& c = cells[done];
     batch.Write(c.col, c.row, newText.find({c.col, grid.CellText(c.col, c.row)})->second);
     grid.TickProgress(static_cast<int64_t>(done), static_cast<int64_t>(cells.size()));
+  }
+}
+
+void WriteCells(CellBatch& batch, const std::vector<CellWrite>& writes) {
+  for (size_t done = 0; done < writes.size(); ++done) {
+    batch.Write(writes[done].col, writes[done].row, writes[done].text);
+    batch.Grid().TickProgress(static_cast<int64_t>(done), static_cast<int64_t>(writes.size()));
   }
 }
 

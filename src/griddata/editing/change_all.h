@@ -12,6 +12,7 @@
 
 #include "griddata/checks/bad_texts.h"
 #include "griddata/checks/checked_columns.h"
+#include "griddata/checks/fix_plan.h"
 #include "griddata/checks/verdict_store.h"
 #include "griddata/editing/cell_batch.h"
 #include "griddata/editing/row_map.h"
@@ -26,9 +27,10 @@ struct TextChange {
   std::string to;
 };
 
-// For Change All Suggested: one change for each entry of the table whose
-// column's check suggests a text for it, in the table's order.
-std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckTable& checks);
+// For Change All Suggested: each bad cell of the rows shown that has a
+// suggestion (fix_plan.h) gets it, in reading order.
+std::vector<CellWrite> SuggestedWrites(const StringGrid& grid, const VerdictStore& verdicts, const CheckTable& checks,
+                                       const RowMap& shown);
 
 // Writes the changes through `batch` into the bad cells of the rows `shown`
 // shows, in reading order. The cells are found first, in one pass over the
@@ -36,6 +38,9 @@ std::vector<TextChange> SuggestedChanges(const BadTextTable& table, const CheckT
 // once and change the verdicts the pass walks.
 void ChangeBadTexts(CellBatch& batch, const VerdictStore& verdicts, const RowMap& shown,
                     const std::vector<TextChange>& changes);
+// The same for cells each with a text of its own (Change All Suggested);
+// a cell that holds its new text already is left alone.
+void WriteCells(CellBatch& batch, const std::vector<CellWrite>& writes);
 
 // What changed cells move in a table counted before the change, gathered
 // cell by cell as they are written: each cell's old text one fewer, its new
