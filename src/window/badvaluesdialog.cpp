@@ -1,14 +1,12 @@
 #include "window/badvaluesdialog.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <algorithm>
 
@@ -31,10 +29,12 @@ QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& 
 
 }  // namespace
 
-BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDialog(parent), model_(model) {
+// Lined up with the window's bottom, so that the Find dialog's place beside
+// its top stays free.
+BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model)
+    : ToolDialog(parent, ToolDialogAnchor::End), model_(model) {
   setObjectName(QStringLiteral("badValuesDialog"));
   setWindowTitle(QStringLiteral("Bad values"));
-  setModal(false);
 
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("badValuesTable"));
@@ -127,12 +127,8 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDial
           });
 }
 
-void BadValuesDialog::Open() {
-  if (!placed_) PlaceBesideParent();
-  show();
-  raise();
-  activateWindow();
-  table_->setFocus(Qt::ShortcutFocusReason);
+void BadValuesDialog::Open(const QRect& currentCell) {
+  ShowInFront(table_, currentCell);
   if (CurrentRow() < 0 && model_->rowCount() > 0) SelectOnly(0);
 }
 
@@ -150,25 +146,6 @@ bool BadValuesDialog::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void BadValuesDialog::PlaceBesideParent() {
-  placed_ = true;
-  QWidget* window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  if (window == nullptr) return;
-  adjustSize();
-  const QRect frame = window->frameGeometry();
-  const QScreen* screen = window->screen();
-  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-  const int height = frameGeometry().height();
-  // Right of the window, its bottom at the window's, if the screen has room;
-  // else over the window's bottom right corner.
-  QPoint at(frame.right() + 8, std::max(frame.top(), frame.bottom() - height));
-  if (room.isValid() && at.x() + frameGeometry().width() > room.right()) {
-    at.setX(std::max(room.left(), frame.right() - frameGeometry().width() - 24));
-    at.setY(std::max(room.top(), frame.bottom() - height - 24));
-  }
-  move(at);
 }
 
 std::string BadValuesDialog::ChangeToBytes() const { return CellBytesOf(changeTo_->text()); }

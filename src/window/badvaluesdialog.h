@@ -10,10 +10,12 @@
 // text (as a double click does), Ctrl+C copies the selected rows, Ctrl+A
 // selects them all; Escape closes the dialog.
 
-#include <QDialog>
+#include <QRect>
 #include <QString>
 #include <string>
 #include <vector>
+
+#include "window/tooldialog.h"
 
 class BadValuesModel;
 class QLabel;
@@ -21,15 +23,15 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-class BadValuesDialog : public QDialog {
+class BadValuesDialog : public ToolDialog {
   Q_OBJECT
 
  public:
   BadValuesDialog(QWidget* parent, BadValuesModel* model);
 
   // Shows the dialog in front, the table focused with its first row
-  // selected when nothing is.
-  void Open();
+  // selected when nothing is; the first time placed off `currentCell`.
+  void Open(const QRect& currentCell = {});
 
   QTableView* Table() const { return table_; }
   QLineEdit* ChangeToField() const { return changeTo_; }
@@ -65,15 +67,10 @@ class BadValuesDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Once, before the first show: beside the main window's right edge, low
-  // enough to leave the Find dialog's place free.
-  void PlaceBesideParent();
-
   BadValuesModel* model_;
   QTableView* table_ = nullptr;
   QLabel* countLine_ = nullptr;
   QLineEdit* changeTo_ = nullptr;
   QLabel* note_ = nullptr;
   QLabel* message_ = nullptr;
-  bool placed_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,9 +45,8 @@ void AddShortcut(QWidget* parent, const QKeySequence& keys, const std::function<
 
 }  // namespace
 
-FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
+FindReplaceDialog::FindReplaceDialog(QWidget* parent) : ToolDialog(parent) {
   setObjectName(QStringLiteral("findReplaceDialog"));
-  setModal(false);
 
   find_ = MakeField(this, "findText", QStringLiteral("Find"),
                     QStringLiteral("The text to look for in the cells."));
@@ -174,14 +172,10 @@ void FindReplaceDialog::ShowMode(Mode mode) {
   matchCount_->setVisible(replacing);
 }
 
-void FindReplaceDialog::Open(Mode mode) {
+void FindReplaceDialog::Open(Mode mode, const QRect& currentCell) {
   if (mode != mode_) SetMessage({});
   ShowMode(mode);
-  if (!placed_) PlaceBesideParent();
-  show();
-  raise();
-  activateWindow();
-  find_->setFocus(Qt::ShortcutFocusReason);
+  ShowInFront(find_, currentCell);
   find_->selectAll();
 }
 
@@ -193,30 +187,6 @@ void FindReplaceDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void FindReplaceDialog::PlaceBesideParent() {
-  placed_ = true;
-  QWidget* window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  if (window == nullptr) return;
-  adjustSize();
-  const QRect frame = window->frameGeometry();
-  const QScreen* screen = window->screen();
-  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-  const int width = frameGeometry().width();
-  // Right of the window if the screen has room there, else left of it, else
-  // over its top right corner, where the grid's last columns are; a found
-  // cell under it moves it off (MoveOff).
-  QPoint at(frame.right() + 8, frame.top());
-  if (room.isValid() && at.x() + width > room.right()) {
-    if (frame.left() - 8 - width >= room.left()) {
-      at.setX(frame.left() - 8 - width);
-    } else {
-      at.setX(std::max(room.left(), frame.right() - width - 24));
-      at.setY(frame.top() + 48);
-    }
-  }
-  move(at);
 }
 
 void FindReplaceDialog::MoveOff(const QRect& globalRect) {

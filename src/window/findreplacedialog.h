@@ -13,11 +13,12 @@
 // press Find Next, Replace and Replace All, Alt+F and Alt+W go to the two
 // fields, Ctrl+F and Ctrl+H switch between Find and Replace, Escape closes.
 
-#include <QDialog>
+#include <QRect>
 #include <QString>
 #include <string>
 
 #include "griddata/editing/cell_search.h"
+#include "window/tooldialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,7 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-class FindReplaceDialog : public QDialog {
+class FindReplaceDialog : public ToolDialog {
   Q_OBJECT
 
  public:
@@ -36,8 +37,8 @@ class FindReplaceDialog : public QDialog {
   explicit FindReplaceDialog(QWidget* parent);
 
   // Shows the dialog in that mode, in front, with the keyboard focus in the
-  // find field and its text selected.
-  void Open(Mode mode);
+  // find field and its text selected; the first time placed off `currentCell`.
+  void Open(Mode mode, const QRect& currentCell = {});
   Mode CurrentMode() const { return mode_; }
 
   // The texts as cell bytes (a kept byte of a pasted cell text stays that byte).
@@ -87,9 +88,6 @@ class FindReplaceDialog : public QDialog {
  private:
   void ShowMode(Mode mode);
   void UpdateButtons();
-  // Once, before the first show: beside the main window, right or left,
-  // where the screen has room, so the grid's cells stay in sight.
-  void PlaceBesideParent();
   void QuestionChanged();
 
   Mode mode_ = Mode::Find;
@@ -106,5 +104,4 @@ class FindReplaceDialog : public QDialog {
   QPushButton* replaceAll_ = nullptr;
   QLabel* scope_ = nullptr;
   QLabel* message_ = nullptr;
-  bool placed_ = false;
 };
