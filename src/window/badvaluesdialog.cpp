@@ -1,6 +1,5 @@
 #include "window/badvaluesdialog.h"
 
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -12,111 +11,35 @@
 
 #include "grid/editortext.h"
 #include "grid/singlelinevalidator.h"
+#include "ui_badvaluesdialog.h"
 #include "window/badvaluesmodel.h"
 
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& caption, const QString& name,
-                        const QString& help) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromUtf8(objectName));
-  button->setAccessibleName(name);
-  button->setToolTip(help);
-  button->setAccessibleDescription(help);
-  button->setAutoDefault(false);  // Enter in the table or the field presses none of them
-  return button;
-}
-
-}  // namespace
-
 // Lined up with the window's bottom, so that the Find dialog's place beside
-// its top stays free.
+// its top stays free. The controls, their texts, layout and tab order are in
+// badvaluesdialog.ui; the buttons press only when clicked or by their Alt
+// keys, so Enter in the table or the field presses none of them.
 BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model)
-    : ToolDialog(parent, ToolDialogAnchor::End), model_(model) {
-  setObjectName(QStringLiteral("badValuesDialog"));
-  setWindowTitle(QStringLiteral("Bad values"));
+    : ToolDialog(parent, ToolDialogAnchor::End), ui_(std::make_unique<Ui::BadValuesDialog>()), model_(model) {
+  ui_->setupUi(this);
+  table_ = ui_->badValuesTable;
+  countLine_ = ui_->badValuesCount;
+  changeTo_ = ui_->changeTo;
+  note_ = ui_->badValuesNote;
+  message_ = ui_->badValuesMessage;
 
-  table_ = new QTableView(this);
-  table_->setObjectName(QStringLiteral("badValuesTable"));
   table_->setModel(model_);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setTabKeyNavigation(false);
-  table_->setWordWrap(false);
-  table_->verticalHeader()->hide();
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setAccessibleName(QStringLiteral("Bad values"));
-  table_->setAccessibleDescription(
-      QStringLiteral("One row for each bad text of a checked column: column, text, number of cells, reason and "
-                     "suggested fix, the most frequent first. Enter goes to the next cell holding it."));
   table_->installEventFilter(this);
   table_->setColumnWidth(BadValuesModel::kColumn, 60);
   table_->setColumnWidth(BadValuesModel::kText, 140);
   table_->setColumnWidth(BadValuesModel::kCells, 80);
   table_->setColumnWidth(BadValuesModel::kReason, 320);
-  table_->setMinimumSize(560, 220);
-
-  countLine_ = new QLabel(this);
-  countLine_->setObjectName(QStringLiteral("badValuesCount"));
-  countLine_->setTextFormat(Qt::PlainText);
-
-  changeTo_ = new QLineEdit(this);
-  changeTo_->setObjectName(QStringLiteral("changeTo"));
   changeTo_->setValidator(new SingleLineValidator(changeTo_));
-  changeTo_->setAccessibleName(QStringLiteral("Change to"));
-  changeTo_->setAccessibleDescription(QStringLiteral("The text that Change All puts into the cells of the selected texts."));
-  auto* changeLabel = new QLabel(QStringLiteral("Change &to:"), this);
-  changeLabel->setBuddy(changeTo_);
 
-  auto* changeAll = MakeButton(this, "changeAll", QStringLiteral("Change &All"), QStringLiteral("Change All"),
-                               QStringLiteral("Every cell holding a selected text gets the text of Change to, as "
-                                              "one step that Ctrl+Z in the grid undoes."));
-  auto* changeSuggested =
-      MakeButton(this, "changeAllSuggested", QStringLiteral("Change All &Suggested"),
-                 QStringLiteral("Change All Suggested"),
-                 QStringLiteral("Every text that has a suggestion gets it, in all its cells at once, as one step."));
-  auto* showRows = MakeButton(this, "showRows", QStringLiteral("Show &Rows"), QStringLiteral("Show Rows"),
-                              QStringLiteral("The grid shows only the rows holding a selected text."));
-  auto* close = MakeButton(this, "close", QStringLiteral("Close"), QStringLiteral("Close"),
-                           QStringLiteral("Closes this dialog (Escape)."));
-
-  note_ = new QLabel(this);
-  note_->setObjectName(QStringLiteral("badValuesNote"));
-  note_->setTextFormat(Qt::PlainText);
-  note_->setWordWrap(true);
-  note_->hide();
-  message_ = new QLabel(this);
-  message_->setObjectName(QStringLiteral("badValuesMessage"));
-  message_->setTextFormat(Qt::PlainText);
-  message_->setWordWrap(true);
-  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(table_, 0, 0, 1, 4);
-  layout->addWidget(countLine_, 1, 0, 1, 4);
-  layout->addWidget(changeLabel, 2, 0);
-  layout->addWidget(changeTo_, 2, 1);
-  layout->addWidget(changeAll, 2, 2);
-  layout->addWidget(changeSuggested, 2, 3);
-  layout->addWidget(note_, 3, 0, 1, 4);
-  layout->addWidget(showRows, 4, 2);
-  layout->addWidget(close, 4, 3);
-  layout->addWidget(message_, 5, 0, 1, 4);
-  layout->setColumnStretch(1, 1);
-  layout->setRowStretch(0, 1);
-
-  setTabOrder(table_, changeTo_);
-  setTabOrder(changeTo_, changeAll);
-  setTabOrder(changeAll, changeSuggested);
-  setTabOrder(changeSuggested, showRows);
-  setTabOrder(showRows, close);
-
-  connect(changeAll, &QPushButton::clicked, this, &BadValuesDialog::changeAllRequested);
-  connect(changeSuggested, &QPushButton::clicked, this, &BadValuesDialog::changeAllSuggestedRequested);
-  connect(showRows, &QPushButton::clicked, this, &BadValuesDialog::showRowsRequested);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui_->changeAll, &QPushButton::clicked, this, &BadValuesDialog::changeAllRequested);
+  connect(ui_->changeAllSuggested, &QPushButton::clicked, this, &BadValuesDialog::changeAllSuggestedRequested);
+  connect(ui_->showRows, &QPushButton::clicked, this, &BadValuesDialog::showRowsRequested);
+  connect(ui_->close, &QPushButton::clicked, this, &QDialog::reject);
   connect(changeTo_, &QLineEdit::textEdited, this, &BadValuesDialog::changeToEdited);
   connect(table_, &QTableView::doubleClicked, this, &BadValuesDialog::nextCellRequested);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -126,6 +49,8 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model)
             if (current.isValid() && table_->hasFocus()) emit currentRowChosen(current.row());
           });
 }
+
+BadValuesDialog::~BadValuesDialog() = default;
 
 void BadValuesDialog::Open(const QRect& currentCell) {
   ShowInFront(table_, currentCell);

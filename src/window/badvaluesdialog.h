@@ -12,15 +12,18 @@
 
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "window/tooldialog.h"
 
+namespace Ui {
+class BadValuesDialog;
+}
 class BadValuesModel;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableView;
 
 class BadValuesDialog : public ToolDialog {
@@ -28,6 +31,7 @@ class BadValuesDialog : public ToolDialog {
 
  public:
   BadValuesDialog(QWidget* parent, BadValuesModel* model);
+  ~BadValuesDialog() override;
 
   // Shows the dialog in front, the table focused with its first row
   // selected when nothing is; the first time placed off `currentCell`.
@@ -67,6 +71,7 @@ class BadValuesDialog : public ToolDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::unique_ptr<Ui::BadValuesDialog> ui_;
   BadValuesModel* model_;
   QTableView* table_ = nullptr;
   QLabel* countLine_ = nullptr;

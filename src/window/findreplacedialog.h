@@ -15,15 +15,16 @@
 
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "griddata/editing/cell_search.h"
 #include "window/tooldialog.h"
 
-class QCheckBox;
-class QLabel;
+namespace Ui {
+class FindReplaceDialog;
+}
 class QLineEdit;
-class QPushButton;
 class QTimer;
 
 class FindReplaceDialog : public ToolDialog {
@@ -35,6 +36,7 @@ class FindReplaceDialog : public ToolDialog {
   static constexpr int kSettleMs = 300;
 
   explicit FindReplaceDialog(QWidget* parent);
+  ~FindReplaceDialog() override;
 
   // Shows the dialog in that mode, in front, with the keyboard focus in the
   // find field and its text selected; the first time placed off `currentCell`.
@@ -69,8 +71,8 @@ class FindReplaceDialog : public ToolDialog {
   // if it does: below the cell, else above it, else beside it, on the screen.
   void MoveOff(const QRect& globalRect);
 
-  QLineEdit* FindField() const { return find_; }
-  QLineEdit* ReplaceField() const { return replace_; }
+  QLineEdit* FindField() const;
+  QLineEdit* ReplaceField() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -90,18 +92,7 @@ class FindReplaceDialog : public ToolDialog {
   void UpdateButtons();
   void QuestionChanged();
 
+  std::unique_ptr<Ui::FindReplaceDialog> ui_;
   Mode mode_ = Mode::Find;
-  QLineEdit* find_ = nullptr;
-  QLabel* replaceLabel_ = nullptr;
-  QLineEdit* replace_ = nullptr;
-  QCheckBox* matchCase_ = nullptr;
-  QCheckBox* entireCells_ = nullptr;
-  QCheckBox* blockOnly_ = nullptr;
-  QLabel* matchCount_ = nullptr;
   QTimer* settle_ = nullptr;
-  QPushButton* findNext_ = nullptr;
-  QPushButton* replaceOne_ = nullptr;
-  QPushButton* replaceAll_ = nullptr;
-  QLabel* scope_ = nullptr;
-  QLabel* message_ = nullptr;
 };
