@@ -25,6 +25,7 @@
 #include "window/badvaluesdialog.h"
 #include "window/badvaluesmodel.h"
 #include "window/busyindicator.h"
+#include "window/tooldialog.h"
 
 BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core, Recheck recheck)
     : QObject(window),
@@ -90,9 +91,7 @@ QString BadValues::ChangedText(int64_t cells, bool allRows) {
            allRows ? QString() : QStringLiteral(" in the rows shown"));
 }
 
-QWidget* BadValues::BusyWindow() const {
-  return dialog_ != nullptr && dialog_->isActiveWindow() ? static_cast<QWidget*>(dialog_) : window_;
-}
+QWidget* BadValues::BusyWindow() const { return BusyWindowOf(dialog_, window_); }
 
 void BadValues::Open() {
   prx448::RunHandler([this] {
@@ -108,8 +107,9 @@ void BadValues::Open() {
     dialog_->SetMessage({});
     Recount();
     dialog_->SelectOnly(model_->rowCount() > 0 ? 0 : -1);
-    dialog_->Open();
+    // The first row's cell current first, so that the dialog opens off it.
     if (dialog_->CurrentRow() >= 0) RowChosen(dialog_->CurrentRow());
+    dialog_->Open(CurrentCellOnScreen(*grid_));
   });
 }
 
@@ -119,15 +119,7 @@ void BadValues::DialogClosed() {
   tracking_ = false;
   deltas_.clear();
   lastChosen_ = {-1, {}};
-  if (grid_ == nullptr) return;
-  grid_->SetFrameWithoutFocus(false);
-  window_->activateWindow();
-  // Back where the user was: the grid, or the cell editor still open on it.
-  if (grid_->IsEditing()) {
-    grid_->Editor()->setFocus(Qt::OtherFocusReason);
-  } else {
-    grid_->setFocus(Qt::OtherFocusReason);
-  }
+  ReturnToGrid(window_, grid_);
 }
 
 bool BadValues::eventFilter(QObject* watched, QEvent* event) {

@@ -1,14 +1,11 @@
 #include "window/badvaluesdialog.h"
 
-#include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -16,43 +13,25 @@
 #include "grid/editortext.h"
 #include "grid/singlelinevalidator.h"
 #include "griddata/storage/string_grid.h"
+#include "ui_badvaluesdialog.h"
 #include "window/badvaluesmodel.h"
 
-namespace {
+// Lined up with the window's bottom, so that the Find dialog's place beside
+// its top stays free. The controls, their texts, layout and tab order are in
+// badvaluesdialog.ui; the buttons press only when clicked or by their Alt
+// keys, so Enter in the table or the field presses none of them.
+BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model)
+    : ToolDialog(parent, ToolDialogAnchor::End), ui_(std::make_unique<Ui::BadValuesDialog>()), model_(model) {
+  ui_->setupUi(this);
+  table_ = ui_->badValuesTable;
+  countLine_ = ui_->badValuesCount;
+  changeTo_ = ui_->changeTo;
+  note_ = ui_->badValuesNote;
+  message_ = ui_->badValuesMessage;
 
-QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& caption, const QString& name,
-                        const QString& help) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromUtf8(objectName));
-  button->setAccessibleName(name);
-  button->setToolTip(help);
-  button->setAccessibleDescription(help);
-  button->setAutoDefault(false);  // Enter in the table or the field presses none of them
-  return button;
-}
-
-}  // namespace
-
-BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDialog(parent), model_(model) {
-  setObjectName(QStringLiteral("badValuesDialog"));
-  setWindowTitle(QStringLiteral("Bad values"));
-  setModal(false);
-
-  table_ = new QTableView(this);
-  table_->setObjectName(QStringLiteral("badValuesTable"));
   table_->setModel(model_);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setTabKeyNavigation(false);
-  table_->setWordWrap(false);
-  table_->verticalHeader()->hide();
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setAccessibleName(QStringLiteral("Bad values"));
-  table_->setAccessibleDescription(
-      QStringLiteral("One row for each bad text of a checked column: column, text, number of cells, suggested fix "
-                     "and reason, the most frequent first. Enter goes to the next cell holding it."));
   table_->installEventFilter(this);
   table_->viewport()->installEventFilter(this);
   // The reason comes last and is elided (its whole text in the tooltip and
@@ -63,67 +42,12 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDial
   table_->setColumnWidth(BadValuesModel::kCells, 80);
   table_->setColumnWidth(BadValuesModel::kSuggestion, 140);
   table_->setColumnWidth(BadValuesModel::kReason, 320);
-  table_->setMinimumSize(560, 220);
-
-  countLine_ = new QLabel(this);
-  countLine_->setObjectName(QStringLiteral("badValuesCount"));
-  countLine_->setTextFormat(Qt::PlainText);
-
-  changeTo_ = new QLineEdit(this);
-  changeTo_->setObjectName(QStringLiteral("changeTo"));
   changeTo_->setValidator(new SingleLineValidator(changeTo_));
-  changeTo_->setAccessibleName(QStringLiteral("Change to"));
-  changeTo_->setAccessibleDescription(QStringLiteral("The text that Change All puts into the cells of the selected texts."));
-  auto* changeLabel = new QLabel(QStringLiteral("Change &to:"), this);
-  changeLabel->setBuddy(changeTo_);
 
-  auto* changeAll = MakeButton(this, "changeAll", QStringLiteral("Change &All"), QStringLiteral("Change All"),
-                               QStringLiteral("Every cell holding a selected text gets the text of Change to, as "
-                                              "one step that Ctrl+Z in the grid undoes."));
-  auto* changeSuggested =
-      MakeButton(this, "changeAllSuggested", QStringLiteral("Change All &Suggested"),
-                 QStringLiteral("Change All Suggested"),
-                 QStringLiteral("Every text that has a suggestion gets it, in all its cells at once, as one step."));
-  auto* showRows = MakeButton(this, "showRows", QStringLiteral("Show &Rows"), QStringLiteral("Show Rows"),
-                              QStringLiteral("The grid shows only the rows holding a selected text."));
-  auto* close = MakeButton(this, "close", QStringLiteral("Close"), QStringLiteral("Close"),
-                           QStringLiteral("Closes this dialog (Escape)."));
-
-  note_ = new QLabel(this);
-  note_->setObjectName(QStringLiteral("badValuesNote"));
-  note_->setTextFormat(Qt::PlainText);
-  note_->setWordWrap(true);
-  note_->hide();
-  message_ = new QLabel(this);
-  message_->setObjectName(QStringLiteral("badValuesMessage"));
-  message_->setTextFormat(Qt::PlainText);
-  message_->setWordWrap(true);
-  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(table_, 0, 0, 1, 4);
-  layout->addWidget(countLine_, 1, 0, 1, 4);
-  layout->addWidget(changeLabel, 2, 0);
-  layout->addWidget(changeTo_, 2, 1);
-  layout->addWidget(changeAll, 2, 2);
-  layout->addWidget(changeSuggested, 2, 3);
-  layout->addWidget(note_, 3, 0, 1, 4);
-  layout->addWidget(showRows, 4, 2);
-  layout->addWidget(close, 4, 3);
-  layout->addWidget(message_, 5, 0, 1, 4);
-  layout->setColumnStretch(1, 1);
-  layout->setRowStretch(0, 1);
-
-  setTabOrder(table_, changeTo_);
-  setTabOrder(changeTo_, changeAll);
-  setTabOrder(changeAll, changeSuggested);
-  setTabOrder(changeSuggested, showRows);
-  setTabOrder(showRows, close);
-
-  connect(changeAll, &QPushButton::clicked, this, &BadValuesDialog::changeAllRequested);
-  connect(changeSuggested, &QPushButton::clicked, this, &BadValuesDialog::changeAllSuggestedRequested);
-  connect(showRows, &QPushButton::clicked, this, &BadValuesDialog::showRowsRequested);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui_->changeAll, &QPushButton::clicked, this, &BadValuesDialog::changeAllRequested);
+  connect(ui_->changeAllSuggested, &QPushButton::clicked, this, &BadValuesDialog::changeAllSuggestedRequested);
+  connect(ui_->showRows, &QPushButton::clicked, this, &BadValuesDialog::showRowsRequested);
+  connect(ui_->close, &QPushButton::clicked, this, &QDialog::reject);
   connect(changeTo_, &QLineEdit::textEdited, this, &BadValuesDialog::changeToEdited);
   connect(table_, &QTableView::doubleClicked, this, &BadValuesDialog::nextCellRequested);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -136,12 +60,10 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDial
           });
 }
 
-void BadValuesDialog::Open() {
-  if (!placed_) PlaceBesideParent();
-  show();
-  raise();
-  activateWindow();
-  table_->setFocus(Qt::ShortcutFocusReason);
+BadValuesDialog::~BadValuesDialog() = default;
+
+void BadValuesDialog::Open(const QRect& currentCell) {
+  ShowInFront(table_, currentCell);
   if (CurrentRow() < 0 && model_->rowCount() > 0) SelectOnly(0);
 }
 
@@ -167,25 +89,6 @@ bool BadValuesDialog::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void BadValuesDialog::PlaceBesideParent() {
-  placed_ = true;
-  QWidget* window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  if (window == nullptr) return;
-  adjustSize();
-  const QRect frame = window->frameGeometry();
-  const QScreen* screen = window->screen();
-  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-  const int height = frameGeometry().height();
-  // Right of the window, its bottom at the window's, if the screen has room;
-  // else over the window's bottom right corner.
-  QPoint at(frame.right() + 8, std::max(frame.top(), frame.bottom() - height));
-  if (room.isValid() && at.x() + frameGeometry().width() > room.right()) {
-    at.setX(std::max(room.left(), frame.right() - frameGeometry().width() - 24));
-    at.setY(std::max(room.top(), frame.bottom() - height - 24));
-  }
-  move(at);
 }
 
 std::string BadValuesDialog::ChangeToBytes() const {

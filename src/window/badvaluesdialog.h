@@ -10,26 +10,32 @@
 // text (as a double click does), Ctrl+C copies the selected rows, Ctrl+A
 // selects them all; Escape closes the dialog.
 
-#include <QDialog>
+#include <QRect>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "window/tooldialog.h"
+
+namespace Ui {
+class BadValuesDialog;
+}
 class BadValuesModel;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableView;
 
-class BadValuesDialog : public QDialog {
+class BadValuesDialog : public ToolDialog {
   Q_OBJECT
 
  public:
   BadValuesDialog(QWidget* parent, BadValuesModel* model);
+  ~BadValuesDialog() override;
 
   // Shows the dialog in front, the table focused with its first row
-  // selected when nothing is.
-  void Open();
+  // selected when nothing is; the first time placed off `currentCell`.
+  void Open(const QRect& currentCell = {});
 
   QTableView* Table() const { return table_; }
   QLineEdit* ChangeToField() const { return changeTo_; }
@@ -65,16 +71,12 @@ class BadValuesDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Once, before the first show: beside the main window's right edge, low
-  // enough to leave the Find dialog's place free.
-  void PlaceBesideParent();
-
+  std::unique_ptr<Ui::BadValuesDialog> ui_;
   BadValuesModel* model_;
   QTableView* table_ = nullptr;
   QLabel* countLine_ = nullptr;
   QLineEdit* changeTo_ = nullptr;
   QLabel* note_ = nullptr;
   QLabel* message_ = nullptr;
-  bool placed_ = false;
   bool userInput_ = false;  // a click or key in the table is being handled
 };

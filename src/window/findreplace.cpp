@@ -14,6 +14,7 @@
 #include "window/busyindicator.h"
 #include "window/errorreport.h"
 #include "window/findreplacedialog.h"
+#include "window/tooldialog.h"
 #include "griddata/editing/match_count.h"
 
 namespace {
@@ -157,17 +158,15 @@ void FindReplace::CloseEdit() {
   if (grid_->IsEditing()) grid_->SetCurrentCell(grid_->CurrentCol(), grid_->CurrentRow());
 }
 
-QWidget* FindReplace::BusyWindow() const {
-  return dialog_ != nullptr && dialog_->isActiveWindow() ? static_cast<QWidget*>(dialog_) : window_;
-}
+QWidget* FindReplace::BusyWindow() const { return BusyWindowOf(dialog_, window_); }
 
 void FindReplace::MakeCurrent(griddata::ViewCell cell) {
   lastFound_ = cell;  // first: the move below asks for the scope again
   grid_->SetCurrentCell(cell.col, Rows().ToGridRow(cell.viewRow));
   // The found cell in sight: the dialog moves off it if it covers it.
   if (DialogIsOpen()) {
-    const QRect rect = grid_->CellRect(cell.col, Rows().ToGridRow(cell.viewRow)) & grid_->viewport()->rect();
-    if (!rect.isEmpty()) dialog_->MoveOff(QRect(grid_->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+    const QRect rect = CellOnScreen(*grid_, cell.col, Rows().ToGridRow(cell.viewRow));
+    if (!rect.isEmpty()) dialog_->MoveOff(rect);
   }
 }
 
@@ -176,7 +175,7 @@ void FindReplace::OpenFind() {
   FollowSelection(true);
   ShowScope();
   grid_->SetFrameWithoutFocus(true);
-  Dialog()->Open(FindReplaceDialog::Mode::Find);
+  Dialog()->Open(FindReplaceDialog::Mode::Find, CurrentCellOnScreen(*grid_));
 }
 
 void FindReplace::OpenReplace() {
@@ -184,20 +183,12 @@ void FindReplace::OpenReplace() {
   FollowSelection(true);
   ShowScope();
   grid_->SetFrameWithoutFocus(true);
-  Dialog()->Open(FindReplaceDialog::Mode::Replace);
+  Dialog()->Open(FindReplaceDialog::Mode::Replace, CurrentCellOnScreen(*grid_));
   dialog_->CountLater();  // once the dialog is up
 }
 
 void FindReplace::DialogClosed() {
-  if (grid_ == nullptr) return;
-  grid_->SetFrameWithoutFocus(false);
-  window_->activateWindow();
-  // Back where the user was: the grid, or the cell editor still open on it.
-  if (grid_->IsEditing()) {
-    grid_->Editor()->setFocus(Qt::OtherFocusReason);
-  } else {
-    grid_->setFocus(Qt::OtherFocusReason);
-  }
+  ReturnToGrid(window_, grid_);
 }
 
 bool FindReplace::FindNext(bool forward) {

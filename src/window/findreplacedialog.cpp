@@ -1,8 +1,6 @@
 #include "window/findreplacedialog.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,29 +13,9 @@
 
 #include "grid/editortext.h"
 #include "grid/singlelinevalidator.h"
+#include "ui_findreplacedialog.h"
 
 namespace {
-
-QLineEdit* MakeField(QWidget* parent, const char* objectName, const QString& accessibleName,
-                     const QString& description) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(QString::fromUtf8(objectName));
-  // A cell holds no line break; a pasted text is cut at its first one.
-  field->setValidator(new SingleLineValidator(field));
-  field->setAccessibleName(accessibleName);
-  field->setAccessibleDescription(description);
-  return field;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& caption, const QString& name,
-                        const QString& help) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromUtf8(objectName));
-  button->setAccessibleName(name);
-  button->setToolTip(help);
-  button->setAccessibleDescription(help);
-  return button;
-}
 
 void AddShortcut(QWidget* parent, const QKeySequence& keys, const std::function<void()>& action) {
   auto* shortcut = new QShortcut(keys, parent);
@@ -46,99 +24,33 @@ void AddShortcut(QWidget* parent, const QKeySequence& keys, const std::function<
 
 }  // namespace
 
-FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("findReplaceDialog"));
-  setModal(false);
+// The controls, their texts, layout and tab order (the fields first, then
+// the options, then the buttons) are in findreplacedialog.ui; the layout's
+// fixed size makes the dialog shrink when Replace's row hides.
+FindReplaceDialog::FindReplaceDialog(QWidget* parent)
+    : ToolDialog(parent), ui_(std::make_unique<Ui::FindReplaceDialog>()) {
+  ui_->setupUi(this);
+  // A cell holds no line break; a pasted text is cut at its first one.
+  for (QLineEdit* field : {ui_->findText, ui_->replaceText}) field->setValidator(new SingleLineValidator(field));
 
-  find_ = MakeField(this, "findText", QStringLiteral("Find"),
-                    QStringLiteral("The text to look for in the cells."));
-  auto* findLabel = new QLabel(QStringLiteral("&Find:"), this);
-  findLabel->setBuddy(find_);
-  replace_ = MakeField(this, "replaceText", QStringLiteral("Replace with"),
-                       QStringLiteral("The text that takes the place of each match."));
-  replaceLabel_ = new QLabel(QStringLiteral("Replace &with:"), this);
-  replaceLabel_->setBuddy(replace_);
-
-  matchCase_ = new QCheckBox(QStringLiteral("Match &case"), this);
-  matchCase_->setObjectName(QStringLiteral("matchCase"));
-  matchCase_->setAccessibleName(QStringLiteral("Match case"));
-  matchCase_->setToolTip(QStringLiteral("Capital and small letters A to Z count as different."));
-  entireCells_ = new QCheckBox(QStringLiteral("&Entire cells"), this);
-  entireCells_->setObjectName(QStringLiteral("entireCells"));
-  entireCells_->setAccessibleName(QStringLiteral("Entire cells"));
-  entireCells_->setToolTip(QStringLiteral("Only cells whose whole text is the text to find; empty, it finds the empty cells."));
-  blockOnly_ = new QCheckBox(QStringLiteral("Selected &block only"), this);
-  blockOnly_->setObjectName(QStringLiteral("blockOnly"));
-  blockOnly_->setAccessibleName(QStringLiteral("Selected block only"));
-  blockOnly_->setToolTip(
-      QStringLiteral("Only the cells of the selected block; unticked, the whole grid or the rows shown."));
-  blockOnly_->setEnabled(false);
-
-  findNext_ = MakeButton(this, "findNext", QStringLiteral("Find &Next"), QStringLiteral("Find Next"),
-                         QStringLiteral("Makes the next matching cell current (Enter, F3; Shift+F3 the previous)."));
-  replaceOne_ = MakeButton(this, "replace", QStringLiteral("&Replace"), QStringLiteral("Replace"),
-                           QStringLiteral("Replaces the matches in the current cell, then finds the next cell."));
-  replaceAll_ = MakeButton(this, "replaceAll", QStringLiteral("Replace &All"), QStringLiteral("Replace All"),
-                           QStringLiteral("Replaces every match at once, as one step that Ctrl+Z undoes."));
-  auto* close = MakeButton(this, "close", QStringLiteral("Close"), QStringLiteral("Close"),
-                           QStringLiteral("Closes this dialog (Escape); the found cell stays current."));
-  findNext_->setDefault(true);
-
-  scope_ = new QLabel(this);
-  scope_->setObjectName(QStringLiteral("findScope"));
-  matchCount_ = new QLabel(this);
-  matchCount_->setObjectName(QStringLiteral("findMatchCount"));
-  message_ = new QLabel(this);
-  message_->setObjectName(QStringLiteral("findMessage"));
-  message_->setWordWrap(true);
-  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(findLabel, 0, 0);
-  layout->addWidget(find_, 0, 1);
-  layout->addWidget(findNext_, 0, 2);
-  layout->addWidget(replaceLabel_, 1, 0);
-  layout->addWidget(replace_, 1, 1);
-  layout->addWidget(replaceOne_, 1, 2);
-  layout->addWidget(matchCase_, 2, 0, 1, 2);
-  layout->addWidget(replaceAll_, 2, 2);
-  layout->addWidget(entireCells_, 3, 0, 1, 2);
-  layout->addWidget(close, 3, 2);
-  layout->addWidget(blockOnly_, 4, 0, 1, 2);
-  layout->addWidget(scope_, 5, 0, 1, 3);
-  layout->addWidget(matchCount_, 6, 0, 1, 3);
-  layout->addWidget(message_, 7, 0, 1, 3);
-  layout->setColumnMinimumWidth(1, 220);
-  layout->setSizeConstraint(QLayout::SetFixedSize);  // shrinks when Replace's row hides
-
-  // Tab runs through the fields first, then the options, then the buttons.
-  setTabOrder(find_, replace_);
-  setTabOrder(replace_, matchCase_);
-  setTabOrder(matchCase_, entireCells_);
-  setTabOrder(entireCells_, blockOnly_);
-  setTabOrder(blockOnly_, findNext_);
-  setTabOrder(findNext_, replaceOne_);
-  setTabOrder(replaceOne_, replaceAll_);
-  setTabOrder(replaceAll_, close);
-
-  connect(findNext_, &QPushButton::clicked, this, [this] { emit findRequested(true); });
-  connect(replaceOne_, &QPushButton::clicked, this, [this] { emit replaceRequested(); });
-  connect(replaceAll_, &QPushButton::clicked, this, [this] { emit replaceAllRequested(); });
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui_->findNext, &QPushButton::clicked, this, [this] { emit findRequested(true); });
+  connect(ui_->replace, &QPushButton::clicked, this, [this] { emit replaceRequested(); });
+  connect(ui_->replaceAll, &QPushButton::clicked, this, [this] { emit replaceAllRequested(); });
+  connect(ui_->close, &QPushButton::clicked, this, &QDialog::reject);
   // A changed question makes the last answer stale.
   settle_ = new QTimer(this);
   settle_->setSingleShot(true);
   settle_->setInterval(kSettleMs);
   connect(settle_, &QTimer::timeout, this, &FindReplaceDialog::questionSettled);
-  connect(find_, &QLineEdit::textChanged, this, &FindReplaceDialog::QuestionChanged);
-  connect(replace_, &QLineEdit::textChanged, this, [this] {
+  connect(ui_->findText, &QLineEdit::textChanged, this, &FindReplaceDialog::QuestionChanged);
+  connect(ui_->replaceText, &QLineEdit::textChanged, this, [this] {
     SetMessage({});
     UpdateButtons();
   });
-  for (QCheckBox* option : {matchCase_, entireCells_}) {
+  for (QCheckBox* option : {ui_->matchCase, ui_->entireCells}) {
     connect(option, &QCheckBox::toggled, this, &FindReplaceDialog::QuestionChanged);
   }
-  connect(blockOnly_, &QCheckBox::clicked, this, [this] {
+  connect(ui_->blockOnly, &QCheckBox::clicked, this, [this] {
     emit blockOnlyToggled();
     QuestionChanged();
   });
@@ -152,6 +64,11 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
   UpdateButtons();
 }
 
+FindReplaceDialog::~FindReplaceDialog() = default;
+
+QLineEdit* FindReplaceDialog::FindField() const { return ui_->findText; }
+QLineEdit* FindReplaceDialog::ReplaceField() const { return ui_->replaceText; }
+
 void FindReplaceDialog::QuestionChanged() {
   SetMessage({});
   UpdateButtons();
@@ -159,7 +76,7 @@ void FindReplaceDialog::QuestionChanged() {
 }
 
 void FindReplaceDialog::CountLater() {
-  matchCount_->clear();
+  ui_->findMatchCount->clear();
   settle_->start();
 }
 
@@ -167,22 +84,18 @@ void FindReplaceDialog::ShowMode(Mode mode) {
   mode_ = mode;
   const bool replacing = mode == Mode::Replace;
   setWindowTitle(replacing ? QStringLiteral("Replace") : QStringLiteral("Find"));
-  replaceLabel_->setVisible(replacing);
-  replace_->setVisible(replacing);
-  replaceOne_->setVisible(replacing);
-  replaceAll_->setVisible(replacing);
-  matchCount_->setVisible(replacing);
+  ui_->replaceLabel->setVisible(replacing);
+  ui_->replaceText->setVisible(replacing);
+  ui_->replace->setVisible(replacing);
+  ui_->replaceAll->setVisible(replacing);
+  ui_->findMatchCount->setVisible(replacing);
 }
 
-void FindReplaceDialog::Open(Mode mode) {
+void FindReplaceDialog::Open(Mode mode, const QRect& currentCell) {
   if (mode != mode_) SetMessage({});
   ShowMode(mode);
-  if (!placed_) PlaceBesideParent();
-  show();
-  raise();
-  activateWindow();
-  find_->setFocus(Qt::ShortcutFocusReason);
-  find_->selectAll();
+  ShowInFront(ui_->findText, currentCell);
+  ui_->findText->selectAll();
 }
 
 void FindReplaceDialog::keyPressEvent(QKeyEvent* event) {
@@ -193,30 +106,6 @@ void FindReplaceDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void FindReplaceDialog::PlaceBesideParent() {
-  placed_ = true;
-  QWidget* window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  if (window == nullptr) return;
-  adjustSize();
-  const QRect frame = window->frameGeometry();
-  const QScreen* screen = window->screen();
-  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-  const int width = frameGeometry().width();
-  // Right of the window if the screen has room there, else left of it, else
-  // over its top right corner, where the grid's last columns are; a found
-  // cell under it moves it off (MoveOff).
-  QPoint at(frame.right() + 8, frame.top());
-  if (room.isValid() && at.x() + width > room.right()) {
-    if (frame.left() - 8 - width >= room.left()) {
-      at.setX(frame.left() - 8 - width);
-    } else {
-      at.setX(std::max(room.left(), frame.right() - width - 24));
-      at.setY(frame.top() + 48);
-    }
-  }
-  move(at);
 }
 
 void FindReplaceDialog::MoveOff(const QRect& globalRect) {
@@ -245,32 +134,32 @@ void FindReplaceDialog::MoveOff(const QRect& globalRect) {
   }
 }
 
-std::string FindReplaceDialog::FindBytes() const { return CellBytesOf(find_->text()); }
-std::string FindReplaceDialog::ReplaceBytes() const { return CellBytesOf(replace_->text()); }
+std::string FindReplaceDialog::FindBytes() const { return CellBytesOf(ui_->findText->text()); }
+std::string FindReplaceDialog::ReplaceBytes() const { return CellBytesOf(ui_->replaceText->text()); }
 
 griddata::FindOptions FindReplaceDialog::Options() const {
-  return griddata::FindOptions{matchCase_->isChecked(), entireCells_->isChecked()};
+  return griddata::FindOptions{ui_->matchCase->isChecked(), ui_->entireCells->isChecked()};
 }
 
-bool FindReplaceDialog::CanSearch() const { return !find_->text().isEmpty() || entireCells_->isChecked(); }
+bool FindReplaceDialog::CanSearch() const { return !ui_->findText->text().isEmpty() || ui_->entireCells->isChecked(); }
 
 void FindReplaceDialog::UpdateButtons() {
   const bool can = CanSearch();
-  findNext_->setEnabled(can);
-  replaceOne_->setEnabled(can);
-  replaceAll_->setEnabled(can);
+  ui_->findNext->setEnabled(can);
+  ui_->replace->setEnabled(can);
+  ui_->replaceAll->setEnabled(can);
 }
 
-void FindReplaceDialog::SetMessage(const QString& text) { message_->setText(text); }
-QString FindReplaceDialog::Message() const { return message_->text(); }
-void FindReplaceDialog::SetScope(const QString& text) { scope_->setText(text); }
+void FindReplaceDialog::SetMessage(const QString& text) { ui_->findMessage->setText(text); }
+QString FindReplaceDialog::Message() const { return ui_->findMessage->text(); }
+void FindReplaceDialog::SetScope(const QString& text) { ui_->findScope->setText(text); }
 
 void FindReplaceDialog::SetBlockChoice(bool available, bool ticked) {
-  blockOnly_->setEnabled(available);
-  blockOnly_->setChecked(available && ticked);
+  ui_->blockOnly->setEnabled(available);
+  ui_->blockOnly->setChecked(available && ticked);
 }
 
-bool FindReplaceDialog::BlockOnly() const { return blockOnly_->isEnabled() && blockOnly_->isChecked(); }
+bool FindReplaceDialog::BlockOnly() const { return ui_->blockOnly->isEnabled() && ui_->blockOnly->isChecked(); }
 
-void FindReplaceDialog::SetMatchCount(const QString& text) { matchCount_->setText(text); }
-QString FindReplaceDialog::MatchCount() const { return matchCount_->text(); }
+void FindReplaceDialog::SetMatchCount(const QString& text) { ui_->findMatchCount->setText(text); }
+QString FindReplaceDialog::MatchCount() const { return ui_->findMatchCount->text(); }

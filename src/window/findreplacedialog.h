@@ -13,19 +13,21 @@
 // press Find Next, Replace and Replace All, Alt+F and Alt+W go to the two
 // fields, Ctrl+F and Ctrl+H switch between Find and Replace, Escape closes.
 
-#include <QDialog>
+#include <QRect>
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "griddata/editing/cell_search.h"
+#include "window/tooldialog.h"
 
-class QCheckBox;
-class QLabel;
+namespace Ui {
+class FindReplaceDialog;
+}
 class QLineEdit;
-class QPushButton;
 class QTimer;
 
-class FindReplaceDialog : public QDialog {
+class FindReplaceDialog : public ToolDialog {
   Q_OBJECT
 
  public:
@@ -34,10 +36,11 @@ class FindReplaceDialog : public QDialog {
   static constexpr int kSettleMs = 300;
 
   explicit FindReplaceDialog(QWidget* parent);
+  ~FindReplaceDialog() override;
 
   // Shows the dialog in that mode, in front, with the keyboard focus in the
-  // find field and its text selected.
-  void Open(Mode mode);
+  // find field and its text selected; the first time placed off `currentCell`.
+  void Open(Mode mode, const QRect& currentCell = {});
   Mode CurrentMode() const { return mode_; }
 
   // The texts as cell bytes (a kept byte of a pasted cell text stays that byte).
@@ -68,8 +71,8 @@ class FindReplaceDialog : public QDialog {
   // if it does: below the cell, else above it, else beside it, on the screen.
   void MoveOff(const QRect& globalRect);
 
-  QLineEdit* FindField() const { return find_; }
-  QLineEdit* ReplaceField() const { return replace_; }
+  QLineEdit* FindField() const;
+  QLineEdit* ReplaceField() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -87,24 +90,9 @@ class FindReplaceDialog : public QDialog {
  private:
   void ShowMode(Mode mode);
   void UpdateButtons();
-  // Once, before the first show: beside the main window, right or left,
-  // where the screen has room, so the grid's cells stay in sight.
-  void PlaceBesideParent();
   void QuestionChanged();
 
+  std::unique_ptr<Ui::FindReplaceDialog> ui_;
   Mode mode_ = Mode::Find;
-  QLineEdit* find_ = nullptr;
-  QLabel* replaceLabel_ = nullptr;
-  QLineEdit* replace_ = nullptr;
-  QCheckBox* matchCase_ = nullptr;
-  QCheckBox* entireCells_ = nullptr;
-  QCheckBox* blockOnly_ = nullptr;
-  QLabel* matchCount_ = nullptr;
   QTimer* settle_ = nullptr;
-  QPushButton* findNext_ = nullptr;
-  QPushButton* replaceOne_ = nullptr;
-  QPushButton* replaceAll_ = nullptr;
-  QLabel* scope_ = nullptr;
-  QLabel* message_ = nullptr;
-  bool placed_ = false;
 };

@@ -13,6 +13,7 @@
 #include "grid/groupedcount.h"
 #include "grid/handlerguard.h"
 #include "window/activation.h"
+#include "window/tooldialogplace.h"
 
 GoToRowDialog::GoToRowDialog(QWidget* parent, int32_t row, int32_t rowCount) : QDialog(parent) {
   setObjectName(QStringLiteral("goToRowDialog"));
@@ -76,6 +77,7 @@ void GoToRow::Open() {
     prx448::RunHandler([&] { reached = Go(box.Row(), box); });
     if (reached) box.accept();
   });
+  PlaceToolDialog(&box, window_, CurrentCellOnScreen(*grid_));
   box.exec();
   prx448::GiveActivationBack(window_);
   grid_->setFocus(Qt::OtherFocusReason);

@@ -478,9 +478,10 @@ TEST_F(FindReplaceTest, TheDialogMovesOffTheFoundCell) {
     const QRect r = grid->CellRect(6, 3);
     return QRect(grid->viewport()->mapToGlobal(r.topLeft()), r.size());
   };
-  // At the stored window position the screen has no room beside the window:
-  // the dialog opens over the grid's right part, on the cell.
-  ASSERT_TRUE(Dialog()->frameGeometry().intersects(cellOnScreen()));
+  // The user has moved the dialog over the grid's right part, on the cell.
+  const QRect cell = cellOnScreen();
+  Dialog()->move(cell.right() + 20 - Dialog()->frameGeometry().width(), cell.top() - 10);
+  ASSERT_TRUE(Dialog()->frameGeometry().intersects(cellOnScreen())) << Dialog()->frameGeometry().x() << "," << Dialog()->frameGeometry().y() << " " << cell.x() << "," << cell.y();
   Key(Qt::Key_Return);
   ASSERT_EQ(Current(), At(6, 3));
   EXPECT_FALSE(Dialog()->frameGeometry().intersects(cellOnScreen()))

@@ -1,0 +1,130 @@
+#include "window/tooldialogplace.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+
+#include "grid/gridwidget.h"
+
+namespace {
+
+constexpr int kGap = 8;  // between the dialog and the window it stays off
+
+int64_t Covered(const QRect& place, const QRect& rect) {
+  const QRect both = place & rect;
+  return static_cast<int64_t>(both.width()) * both.height();
+}
+
+int64_t Covered(const QRect& place, const std::vector<QRect>& rects) {
+  int64_t area = 0;
+  for (const QRect& rect : rects) area += Covered(place, rect);
+  return area;
+}
+
+// The dialog's left (or top) edges worth trying along one axis: beside the
+// window, lined up with it, at the screen's ends, and beside each thing to
+// keep in sight, each of them given as [first, last] of that axis.
+std::vector<int> Edges(int length, const std::vector<std::pair<int, int>>& spans, int screenFirst, int screenLast) {
+  std::vector<int> edges = {screenFirst, screenLast + 1 - length};
+  for (const auto& [first, last] : spans) {
+    edges.push_back(last + 1 + kGap);
+    edges.push_back(first - kGap - length);
+    edges.push_back(first);
+    edges.push_back(last + 1 - length);
+  }
+  return edges;
+}
+
+// The dialog's size with its frame. Until it is first shown the window
+// system has not framed it yet: its frame then is taken to be as wide as
+// the main window's.
+QSize FramedSize(const QWidget* dialog, const QWidget* window) {
+  const QSize framed = dialog->frameGeometry().size();
+  if (framed != dialog->size()) return framed;
+  return dialog->size() + window->frameGeometry().size() - window->size();
+}
+
+}  // namespace
+
+QPoint ToolDialogPosition(QSize size, const ToolDialogRoom& room, ToolDialogAnchor anchor) {
+  const QRect& screen = room.screen;
+  const QRect& window = room.window;
+  // Fully on the screen wherever it fits; at its top left corner if it does not.
+  const auto onScreen = [&](QPoint at) {
+    if (!screen.isValid()) return at;
+    return QPoint(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())),
+                  std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+  };
+  const bool start = anchor == ToolDialogAnchor::Start;
+  const int besideY = start ? window.top() : window.bottom() + 1 - size.height();
+  const int alongX = start ? window.left() : window.right() + 1 - size.width();
+  // In the order of preference: right of the window, left, below, above.
+  std::vector<QPoint> places = {
+      onScreen({window.right() + 1 + kGap, besideY}),
+      onScreen({window.left() - kGap - size.width(), besideY}),
+      onScreen({alongX, window.bottom() + 1 + kGap}),
+      onScreen({alongX, window.top() - kGap - size.height()}),
+  };
+  // Then, for a screen with no room on any side, the places along the edges
+  // of the screen, the window and everything the dialog should not cover.
+  std::vector<std::pair<int, int>> columns = {{window.left(), window.right()}};
+  std::vector<std::pair<int, int>> rows = {{window.top(), window.bottom()}};
+  for (const std::vector<QRect>* rects : {&room.keepVisible, &room.others}) {
+    for (const QRect& rect : *rects) {
+      columns.emplace_back(rect.left(), rect.right());
+      rows.emplace_back(rect.top(), rect.bottom());
+    }
+  }
+  const QRect area = screen.isValid() ? screen : window;
+  for (int x : Edges(size.width(), columns, area.left(), area.right())) {
+    for (int y : Edges(size.height(), rows, area.top(), area.bottom())) places.push_back(onScreen({x, y}));
+  }
+  // The least covering place, the first of equals.
+  const auto cost = [&](QPoint at) {
+    const QRect place(at, size);
+    return std::tuple(Covered(place, room.keepVisible), Covered(place, room.others), Covered(place, window));
+  };
+  QPoint best = places.front();
+  auto bestCost = cost(best);
+  for (const QPoint& at : places) {
+    const auto c = cost(at);
+    if (c < bestCost) {
+      best = at;
+      bestCost = c;
+    }
+  }
+  return best;
+}
+
+void PlaceToolDialog(QWidget* dialog, QWidget* mainWindow, const QRect& currentCell, ToolDialogAnchor anchor) {
+  if (dialog == nullptr || mainWindow == nullptr) return;
+  QWidget* window = mainWindow->window();
+  dialog->ensurePolished();  // the style's margins count in its size
+  dialog->adjustSize();
+  ToolDialogRoom room;
+  if (const QScreen* screen = window->screen(); screen != nullptr) room.screen = screen->availableGeometry();
+  room.window = window->frameGeometry();
+  for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+    // The window's own buttons, not those of the dialogs it holds.
+    if (button->window() == window && button->isVisible()) {
+      room.keepVisible.emplace_back(button->mapToGlobal(QPoint(0, 0)), button->size());
+    }
+  }
+  if (!currentCell.isEmpty()) room.keepVisible.push_back(currentCell);
+  for (const QDialog* other : window->findChildren<QDialog*>()) {
+    if (other != dialog && other->isWindow() && other->isVisible()) room.others.push_back(other->frameGeometry());
+  }
+  dialog->move(ToolDialogPosition(FramedSize(dialog, window), room, anchor));
+}
+
+QRect CellOnScreen(const GridWidget& grid, int col, int row) {
+  const QRect rect = grid.CellRect(col, row) & grid.viewport()->rect();
+  if (rect.isEmpty()) return {};
+  return {grid.viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+}
+
+QRect CurrentCellOnScreen(const GridWidget& grid) { return CellOnScreen(grid, grid.CurrentCol(), grid.CurrentRow()); }
