@@ -21,10 +21,13 @@
 #include "grid/groupedcount.h"
 #include "grid/handlerguard.h"
 #include "griddata/checks/bad_texts.h"
+#include "griddata/editing/cell_writes.h"
 #include "griddata/editing/change_all.h"
 #include "window/badvaluesdialog.h"
 #include "window/badvaluesmodel.h"
 #include "window/busyindicator.h"
+#include "window/fixpreviewdialog.h"
+#include "window/fixpreviewmodel.h"
 
 BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core, Recheck recheck)
     : QObject(window),
@@ -85,6 +88,7 @@ QString BadValues::ChangedText(int64_t cells) {
 }
 
 QWidget* BadValues::BusyWindow() const {
+  if (preview_ != nullptr && preview_->isVisible()) return preview_;
   return dialog_ != nullptr && dialog_->isActiveWindow() ? static_cast<QWidget*>(dialog_) : window_;
 }
 
@@ -325,7 +329,7 @@ void BadValues::UpdateNote() {
   dialog_->SetNote(notes.join(QLatin1Char('\n')));
 }
 
-void BadValues::RunChange(const std::vector<griddata::TextChange>& changes) {
+void BadValues::RunChange(const std::function<std::vector<griddata::CellChange>(const Written&)>& write) {
   grid_->CloseOpenEdit();  // the edit's own re-check and undo step come first
   // The table is moved by the cells changed, not counted anew: it must
   // hold every change before this one.
@@ -335,8 +339,7 @@ void BadValues::RunChange(const std::vector<griddata::TextChange>& changes) {
     const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Changing"));
     changing_ = true;
     try {
-      done = griddata::ChangeBadTexts(core_.sgData, core_.Verdicts(), grid_->RowMapping(), changes,
-                                      [this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
+      done = write([this](const griddata::CellChange& c) { recheck_(c.col, c.row); });
     } catch (...) {
       changing_ = false;
       ScheduleRefresh(true);  // the cells have their texts back; the table is counted again
@@ -363,7 +366,9 @@ void BadValues::ChangeAll() {
       prx448::Beep();
       return;
     }
-    RunChange(changes);
+    RunChange([&](const Written& written) {
+      return griddata::ChangeBadTexts(core_.sgData, core_.Verdicts(), grid_->RowMapping(), changes, written);
+    });
   });
 }
 
@@ -371,13 +376,47 @@ void BadValues::ChangeAllSuggested() {
   prx448::RunHandler([this] {
     if (grid_ == nullptr || grid_->Grid() == nullptr) return;
     if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
-    const std::vector<griddata::TextChange> changes = griddata::SuggestedChanges(model_->Table(), model_->Checks());
-    if (changes.empty()) {
+    std::vector<griddata::FixLine> plan;
+    {
+      const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Finding suggestions"));
+      plan = griddata::MakeFixPlan(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping());
+    }
+    if (plan.empty()) {
       dialog_->SetMessage(QStringLiteral("No bad text has a suggestion."));
       prx448::Beep();
       return;
     }
-    RunChange(changes);
+    dialog_->SetMessage({});
+    if (preview_ == nullptr) {
+      preview_ = new FixPreviewDialog(dialog_, window_);
+      connect(preview_, &FixPreviewDialog::changeRequested, this, &BadValues::MakePlannedChanges);
+      connect(preview_, &QDialog::finished, this, [this] {
+        preview_->Model()->SetPlan({});
+        if (IsOpen()) dialog_->Open();
+      });
+    }
+    preview_->Open(std::move(plan));
+  });
+}
+
+void BadValues::MakePlannedChanges() {
+  prx448::RunHandler([this] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    const auto chosen = preview_->Model()->Chosen();
+    if (chosen.empty()) {
+      prx448::Beep();  // nothing ticked: the window stays for the user to tick
+      return;
+    }
+    WritePlannedChanges(chosen);
+    preview_->accept();
+  });
+}
+
+void BadValues::WritePlannedChanges(const std::vector<std::pair<griddata::FixLine, std::string>>& chosen) {
+  RunChange([&](const Written& written) {
+    const std::vector<griddata::CellWrite> writes =
+        griddata::PlanWrites(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping(), chosen);
+    return griddata::WriteCells(core_.sgData, writes, written);
   });
 }
 

@@ -10,10 +10,11 @@
 // turn, as the count line follows.
 //
 // Choosing a row makes the first cell holding its text current in the grid;
-// Enter goes on to the next. Change All and Change All Suggested write the
-// bad cells of the rows shown as one undo step of the grid, checking exactly
-// the cells they changed; Show Rows narrows the grid's view to the rows
-// holding the selected texts.
+// Enter goes on to the next. Change All writes the bad cells of the rows
+// shown as one undo step of the grid, checking exactly the cells it changed;
+// Change All Suggested first shows the plan of fixes (fixpreviewdialog.h)
+// and writes the lines ticked there in the same way. Show Rows narrows the
+// grid's view to the rows holding the selected texts.
 
 #include <QObject>
 #include <QPointer>
@@ -22,11 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "griddata/checks/fix_plan.h"
 #include "griddata/editing/change_all.h"
 #include "griddata/prx448_core.h"
 
 class BadValuesDialog;
 class BadValuesModel;
+class FixPreviewDialog;
 class GridUndo;
 class GridWidget;
 class QAction;
@@ -47,12 +50,15 @@ class BadValues : public QObject {
   // Made at the first use.
   BadValuesDialog* Dialog();
   BadValuesModel* Model() const { return model_; }
+  // The Change All Suggested window, or nullptr before its first use.
+  FixPreviewDialog* Preview() const { return preview_; }
   bool IsOpen() const;
 
   // The commands, as the keys and the buttons run them.
   void Open();
   void GoToNextCell();
   void ChangeAll();
+  // Opens the plan of fixes; its Change makes the ticked lines' changes.
   void ChangeAllSuggested();
   void ShowRows();
   void CopySelected();
@@ -88,7 +94,15 @@ class BadValues : public QObject {
   void DialogClosed();
   // The selected rows' (column, text) pairs.
   std::vector<std::pair<int32_t, std::string>> SelectedTexts() const;
-  void RunChange(const std::vector<griddata::TextChange>& changes);
+  // Writes cells as one undo step of the grid: `write` writes them, telling
+  // each changed cell to the re-check it is given, and returns what it
+  // changed, every cell taken back should it fail. The table moves by the
+  // cells changed and the message line says how many.
+  using Written = std::function<void(const griddata::CellChange&)>;
+  void RunChange(const std::function<std::vector<griddata::CellChange>(const Written&)>& write);
+  void MakePlannedChanges();
+  // The cells the chosen lines of the plan reach, written as RunChange writes.
+  void WritePlannedChanges(const std::vector<std::pair<griddata::FixLine, std::string>>& chosen);
   QWidget* BusyWindow() const;
   void TrackEditedCell();
 
@@ -100,6 +114,7 @@ class BadValues : public QObject {
   QAction* open_;
   BadValuesModel* model_;
   BadValuesDialog* dialog_ = nullptr;  // a child of the window
+  FixPreviewDialog* preview_ = nullptr;  // a child of the dialog
   QTimer* typingPause_;
 
   // The batched update: a recount, or the counts the cell editor moved.

@@ -155,20 +155,22 @@ bool BadValuesDialog::eventFilter(QObject* watched, QEvent* event) {
 void BadValuesDialog::PlaceBesideParent() {
   placed_ = true;
   QWidget* window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  if (window == nullptr) return;
-  adjustSize();
+  if (window != nullptr) PlaceBesideWindow(this, window);
+}
+
+void PlaceBesideWindow(QWidget* dialog, QWidget* window) {
+  dialog->adjustSize();
   const QRect frame = window->frameGeometry();
   const QScreen* screen = window->screen();
   const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-  const int height = frameGeometry().height();
-  // Right of the window, its bottom at the window's, if the screen has room;
-  // else over the window's bottom right corner.
+  const int height = dialog->frameGeometry().height();
+  const int width = dialog->frameGeometry().width();
   QPoint at(frame.right() + 8, std::max(frame.top(), frame.bottom() - height));
-  if (room.isValid() && at.x() + frameGeometry().width() > room.right()) {
-    at.setX(std::max(room.left(), frame.right() - frameGeometry().width() - 24));
+  if (room.isValid() && at.x() + width > room.right()) {
+    at.setX(std::max(room.left(), frame.right() - width - 24));
     at.setY(std::max(room.top(), frame.bottom() - height - 24));
   }
-  move(at);
+  dialog->move(at);
 }
 
 std::string BadValuesDialog::ChangeToBytes() const { return CellBytesOf(changeTo_->text()); }

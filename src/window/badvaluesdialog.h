@@ -21,6 +21,11 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
+// Where the Bad values dialog opens, and the windows it opens: right of
+// `window`, their bottoms level, if the screen has room; else over the
+// window's bottom right corner.
+void PlaceBesideWindow(QWidget* dialog, QWidget* window);
+
 class BadValuesDialog : public QDialog {
   Q_OBJECT
 

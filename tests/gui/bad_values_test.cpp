@@ -12,22 +12,13 @@
 
 #include "grid/gridundo.h"
 #include "grid_fixture.h"
+#include "state_rows.h"
 #include "window/badvalues.h"
 #include "window/badvaluesdialog.h"
 #include "window/badvaluesmodel.h"
+#include "window/fixpreviewdialog.h"
 
 namespace {
-
-// Column 1: ma, Ma, N.Y., ma, TX, (empty), CA, ma; column 2: one city too long.
-constexpr const char* kStates =
-    "id0,ma,Boston\r\n"
-    "id1,Ma,Springfields\r\n"
-    "id2,N.Y.,Albany\r\n"
-    "id3,ma,Salem\r\n"
-    "id4,TX,Austin\r\n"
-    "id5,,Lowell\r\n"
-    "id6,CA,Fresno\r\n"
-    "id7,ma,Worcester\r\n";
 
 class BadValuesTest : public GridFixture {
  protected:
@@ -53,6 +44,15 @@ class BadValuesTest : public GridFixture {
       rows.push_back(row);
     }
     return rows;
+  }
+  // Alt+S, and Enter in the Change All Suggested window it opens.
+  FixPreviewDialog* Preview() const { return window->findChild<BadValues*>()->Preview(); }
+  void ChangeAllSuggested() {
+    Alt(Qt::Key_S, "changeAllSuggested");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Preview() != nullptr && QApplication::focusWidget() == Preview()->Table(); }, 5000));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Preview()->isVisible(); }, 5000));
+    QApplication::processEvents();
   }
   void Alt(Qt::Key key, const char* buttonName) {
     auto* button = Dialog()->findChild<QAbstractButton*>(buttonName);
@@ -170,7 +170,7 @@ TEST_F(BadValuesTest, TheTableFollowsTypingAndUndoInTheGrid) {
 TEST_F(BadValuesTest, ChangeAllSuggestedIsOneStepThatCtrlZUndoes) {
   Load(kStates);
   OpenWithF7();
-  Alt(Qt::Key_S, "changeAllSuggested");
+  ChangeAllSuggested();
   EXPECT_EQ(Message(), "Changed 5 cells.");
   EXPECT_EQ(Cell(1, 0) + Cell(1, 1) + Cell(1, 2) + Cell(1, 3) + Cell(1, 7), "MAMANYMAMA");
   EXPECT_FALSE(IsBad(1, 2));
@@ -214,7 +214,7 @@ TEST_F(BadValuesTest, AfterAChangeTheTableIsAFreshCount) {
   EXPECT_EQ(shown(), freshCount());
   EXPECT_EQ(Rows().front(), "1|TX|4|");
   EXPECT_EQ(CountLine(), "5 bad texts in 8 cells");
-  Alt(Qt::Key_S, "changeAllSuggested");
+  ChangeAllSuggested();
   EXPECT_EQ(Message(), "Changed 2 cells.");
   EXPECT_EQ(shown(), freshCount());
   EXPECT_EQ(CountLine(), "3 bad texts in 6 cells");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "griddata/checks/visible_text.h"
+#include "griddata/editing/cell_writes.h"
 
 namespace griddata {
 
@@ -51,24 +52,7 @@ std::vector<CellChange> ChangeBadTexts(StringGrid& grid, const VerdictStore& ver
     cells.push_back({col, row, std::string(text), std::string(it->second)});
   });
 
-  size_t done = 0;
-  try {
-    for (; done < cells.size(); ++done) {
-      const CellChange& c = cells[done];
-      grid.SetCells(c.col, c.row, c.after);
-      if (written) written(c);
-      grid.TickProgress(static_cast<int64_t>(done), static_cast<int64_t>(cells.size()));
-    }
-  } catch (...) {
-    // The cell being written when the error came may hold its new text too.
-    const size_t last = std::min(done + 1, cells.size());
-    for (size_t i = 0; i < last; ++i) {
-      const CellChange& c = cells[i];
-      grid.SetCells(c.col, c.row, c.before);
-      if (written) written(CellChange{c.col, c.row, c.after, c.before});
-    }
-    throw;
-  }
+  WriteChanges(grid, cells, written);
   return cells;
 }
 
