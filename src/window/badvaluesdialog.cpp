@@ -76,7 +76,8 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDial
   auto* changeSuggested =
       MakeButton(this, "changeAllSuggested", QStringLiteral("Change All &Suggested"),
                  QStringLiteral("Change All Suggested"),
-                 QStringLiteral("Every text that has a suggestion gets it, in all its cells at once, as one step."));
+                 QStringLiteral("Shows the plan of fixes first: every text with a suggestion, ticked, and those "
+                                "without one, to give a text; Change makes the ticked ones as one step."));
   auto* showRows = MakeButton(this, "showRows", QStringLiteral("Show &Rows"), QStringLiteral("Show Rows"),
                               QStringLiteral("The grid shows only the rows holding a selected text."));
   auto* close = MakeButton(this, "close", QStringLiteral("Close"), QStringLiteral("Close"),

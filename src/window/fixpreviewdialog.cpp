@@ -174,10 +174,8 @@ void FixPreviewDialog::ToggleTicks() {
   const bool tick = !model_->IsTicked(current.row());
   std::vector<int> rows = SelectedRows();
   if (std::find(rows.begin(), rows.end(), current.row()) == rows.end()) rows = {current.row()};
-  bool refused = false;
-  for (int row : rows) refused = !model_->SetTicked(row, tick) || refused;
   // A line without a "to" has nothing to change to.
-  if (refused) prx448::Beep();
+  if (model_->SetTicked(rows, tick) > 0) prx448::Beep();
 }
 
 void FixPreviewDialog::CopySelected() {

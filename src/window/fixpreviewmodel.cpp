@@ -1,5 +1,7 @@
 #include "window/fixpreviewmodel.h"
 
+#include <algorithm>
+
 #include "grid/editortext.h"
 #include "grid/groupedcount.h"
 #include "griddata/checks/visible_text.h"
@@ -10,9 +12,11 @@ void FixPreviewModel::SetPlan(std::vector<griddata::FixLine> plan) {
   beginResetModel();
   lines_.clear();
   lines_.reserve(plan.size());
+  tickedLines_ = 0;
+  tickedCells_ = 0;
   for (griddata::FixLine& fix : plan) {
-    const bool ticked = fix.suggested && !fix.to.empty();
-    lines_.push_back({std::move(fix), std::nullopt, ticked});
+    lines_.push_back({std::move(fix), std::nullopt, false});
+    Tick(lines_.back(), lines_.back().fix.suggested);
   }
   endResetModel();
   emit ticksChanged();
@@ -27,26 +31,39 @@ const std::string& FixPreviewModel::To(int row) const {
   return line.typed ? *line.typed : line.fix.to;
 }
 
-bool FixPreviewModel::SetTicked(int row, bool ticked) {
-  if (row < 0 || row >= rowCount()) return false;
-  if (ticked && To(row).empty()) return false;  // nothing to change to
-  Line& line = lines_[static_cast<size_t>(row)];
-  if (line.ticked != ticked) {
-    line.ticked = ticked;
-    LineChanged(row);
-  }
+bool FixPreviewModel::Tick(Line& line, bool ticked) {
+  const std::string& to = line.typed ? *line.typed : line.fix.to;
+  if (ticked && to.empty()) return false;  // nothing to change to
+  if (line.ticked == ticked) return true;
+  line.ticked = ticked;
+  tickedLines_ += ticked ? 1 : -1;
+  tickedCells_ += ticked ? line.fix.cells : -line.fix.cells;
   return true;
+}
+
+size_t FixPreviewModel::SetTicked(const std::vector<int>& rows, bool ticked) {
+  size_t refused = 0;
+  int first = rowCount();
+  int last = -1;
+  for (int row : rows) {
+    if (row < 0 || row >= rowCount()) continue;
+    if (!Tick(lines_[static_cast<size_t>(row)], ticked)) ++refused;
+    first = std::min(first, row);
+    last = std::max(last, row);
+  }
+  if (last >= 0) {
+    emit dataChanged(index(first, kColumn), index(last, kColumn), {Qt::CheckStateRole});
+    emit ticksChanged();
+  }
+  return refused;
 }
 
 void FixPreviewModel::SetTypedTo(int row, std::string to) {
   if (row < 0 || row >= rowCount()) return;
   Line& line = lines_[static_cast<size_t>(row)];
-  line.ticked = !to.empty();
   line.typed = std::move(to);
-  LineChanged(row);
-}
-
-void FixPreviewModel::LineChanged(int row) {
+  Tick(line, false);
+  Tick(line, true);  // refused for an empty "to"
   emit dataChanged(index(row, kColumn), index(row, kTo));
   emit ticksChanged();
 }
@@ -57,18 +74,6 @@ std::vector<std::pair<griddata::FixLine, std::string>> FixPreviewModel::Chosen()
     if (lines_[i].ticked) chosen.emplace_back(lines_[i].fix, To(static_cast<int>(i)));
   }
   return chosen;
-}
-
-int64_t FixPreviewModel::TickedLines() const {
-  int64_t n = 0;
-  for (const Line& line : lines_) n += line.ticked ? 1 : 0;
-  return n;
-}
-
-int64_t FixPreviewModel::TickedCells() const {
-  int64_t n = 0;
-  for (const Line& line : lines_) n += line.ticked ? line.fix.cells : 0;
-  return n;
 }
 
 std::vector<griddata::FixLine> FixPreviewModel::LinesAt(const std::vector<int>& rows) const {
@@ -111,7 +116,7 @@ QVariant FixPreviewModel::data(const QModelIndex& index, int role) const {
 bool FixPreviewModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || index.row() >= rowCount()) return false;
   if (index.column() == kColumn && role == Qt::CheckStateRole) {
-    return SetTicked(index.row(), value.toInt() == Qt::Checked);
+    return SetTicked({index.row()}, value.toInt() == Qt::Checked) == 0;
   }
   if (index.column() == kTo && role == Qt::EditRole) {
     SetTypedTo(index.row(), CellBytesOf(value.toString()));

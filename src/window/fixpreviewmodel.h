@@ -28,8 +28,9 @@ class FixPreviewModel : public QAbstractTableModel {
   size_t Lines() const { return lines_.size(); }
 
   bool IsTicked(int row) const;
-  // Sets the tick; false (and no change) for a line without a "to".
-  bool SetTicked(int row, bool ticked);
+  // Sets the tick of each line of `rows`; a line without a "to" cannot be
+  // ticked. Returns how many lines refused.
+  size_t SetTicked(const std::vector<int>& rows, bool ticked);
   // The line's "to" as it is now: the text typed on it, else its suggestion.
   const std::string& To(int row) const;
   // The user's "to" for the line: it ticks the line, or unticks it if empty.
@@ -37,8 +38,8 @@ class FixPreviewModel : public QAbstractTableModel {
 
   // The ticked lines, each with its "to", in the plan's order.
   std::vector<std::pair<griddata::FixLine, std::string>> Chosen() const;
-  int64_t TickedLines() const;
-  int64_t TickedCells() const;
+  int64_t TickedLines() const { return tickedLines_; }
+  int64_t TickedCells() const { return tickedCells_; }
   // The lines at `rows` with the "to" each has now, for the clipboard.
   std::vector<griddata::FixLine> LinesAt(const std::vector<int>& rows) const;
 
@@ -59,7 +60,11 @@ class FixPreviewModel : public QAbstractTableModel {
     std::optional<std::string> typed;
     bool ticked = false;
   };
-  void LineChanged(int row);
+  // Ticks or unticks one line, keeping the counts; false if it cannot be ticked.
+  bool Tick(Line& line, bool ticked);
 
   std::vector<Line> lines_;
+  // Kept as the ticks change: a plan may have a million lines.
+  int64_t tickedLines_ = 0;
+  int64_t tickedCells_ = 0;
 };
