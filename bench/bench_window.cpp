@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "window/badvaluesmodel.h"
 #include "window/findreplace.h"
 #include "window/findreplacedialog.h"
+#include "window/fixpreviewdialog.h"
 #include "window/prx448u1.h"
 
 namespace {
@@ -133,7 +135,13 @@ void BenchWindow::ChangeAllTo(const std::string& to) {
   badValues->ChangeAll();
 }
 
-void BenchWindow::ChangeAllSuggested() { parts_->window.findChild<BadValues*>()->ChangeAllSuggested(); }
+void BenchWindow::ChangeAllSuggested() {
+  BadValues* badValues = parts_->window.findChild<BadValues*>();
+  badValues->ChangeAllSuggested();
+  // The plan of fixes is shown; its Change makes the ticked lines' changes.
+  FixPreviewDialog* preview = badValues->Preview();
+  if (preview != nullptr && preview->isVisible()) preview->findChild<QPushButton*>(QStringLiteral("change"))->click();
+}
 
 std::string BenchWindow::BadValuesMessage() const {
   return parts_->window.findChild<BadValues*>()->Dialog()->Message().toStdString();

@@ -58,7 +58,8 @@ class BenchWindow {
   void Undo();
   // The Bad values dialog: F7 on the grid (the table counted), its rows, one
   // text of it selected (false when the table has none such), Change All to
-  // a text, Change All Suggested, the dialog's answer, and Escape.
+  // a text, Change All Suggested (its plan shown and changed as it is), the
+  // dialog's answer, and Escape.
   void OpenBadValues();
   int BadValuesRows() const;
   bool SelectBadText(int32_t col, const std::string& text);

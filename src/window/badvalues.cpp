@@ -26,6 +26,8 @@
 #include "window/badvaluesmodel.h"
 #include "window/busyindicator.h"
 #include "window/tooldialog.h"
+#include "window/fixpreviewdialog.h"
+#include "window/fixpreviewmodel.h"
 
 BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core, Recheck recheck)
     : QObject(window),
@@ -91,7 +93,10 @@ QString BadValues::ChangedText(int64_t cells, bool allRows) {
            allRows ? QString() : QStringLiteral(" in the rows shown"));
 }
 
-QWidget* BadValues::BusyWindow() const { return BusyWindowOf(dialog_, window_); }
+QWidget* BadValues::BusyWindow() const {
+  if (preview_ != nullptr && preview_->isVisible()) return preview_;
+  return BusyWindowOf(dialog_, window_);
+}
 
 void BadValues::Open() {
   prx448::RunHandler([this] {
@@ -431,18 +436,55 @@ void BadValues::ChangeAllSuggested() {
     dialog_->SetMessage({});
     grid_->CloseOpenEdit();
     if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
-    std::vector<griddata::CellWrite> writes;
+    std::vector<griddata::FixLine> plan;
     {
       const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Finding suggestions"));
-      writes = griddata::SuggestedWrites(core_.sgData, core_.Verdicts(), model_->Checks(), grid_->RowMapping());
+      plan = griddata::MakeFixPlan(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping());
     }
-    if (writes.empty()) {
+    if (plan.empty()) {
       dialog_->SetMessage(QStringLiteral("No bad text has a suggestion."));
       prx448::Beep();
       return;
     }
-    RunChange([&](griddata::CellBatch& batch) { griddata::WriteCells(batch, writes); });
+    dialog_->SetMessage({});
+    if (preview_ == nullptr) {
+      preview_ = new FixPreviewDialog(dialog_, window_);
+      connect(preview_, &FixPreviewDialog::changeRequested, this, &BadValues::MakePlannedChanges);
+      connect(preview_, &QDialog::finished, this, [this] {
+        preview_->Model()->SetPlan({});
+        if (!IsOpen()) return;
+        // Back in the table as it was: no row selected behind the user's
+        // back, and the focus's own choice of a current row is no choice of
+        // the user's.
+        restoring_ = true;
+        if (dialog_->CurrentRow() < 0 && model_->rowCount() > 0) {
+          dialog_->Table()->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+        }
+        restoring_ = false;
+        dialog_->ShowInFront(dialog_->Table(), QRect());
+      });
+    }
+    preview_->Open(std::move(plan), CurrentCellOnScreen(*grid_));
   });
+}
+
+void BadValues::MakePlannedChanges() {
+  prx448::RunHandler([this] {
+    if (grid_ == nullptr || grid_->Grid() == nullptr) return;
+    const auto chosen = preview_->Model()->Chosen();
+    if (chosen.empty()) {
+      prx448::Beep();  // nothing ticked: the window stays for the user to tick
+      return;
+    }
+    WritePlannedChanges(chosen);
+    preview_->accept();
+  });
+}
+
+void BadValues::WritePlannedChanges(const std::vector<std::pair<griddata::FixLine, std::string>>& chosen) {
+  const std::vector<griddata::CellWrite> writes =
+      griddata::PlanWrites(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping(), chosen);
+  RunChange([&](griddata::CellBatch& batch) { griddata::WriteCells(batch, writes); });
 }
 
 void BadValues::ShowRows() {

@@ -11,13 +11,15 @@
 //
 // Choosing a row, by click or key, makes the first cell holding its text
 // current in the grid; Enter goes on to the next. "Change to" follows the
-// last row whose selection the user changed. Change All and Change All
-// Suggested write the bad cells of the rows shown as one undo step of the
-// grid, checking exactly the cells they changed; after them no row is
-// selected, and the result line says so, so that no hidden selection is left
-// for a second Change All. Change All with no row selected does nothing.
-// Show Rows narrows the grid's view to the rows holding the selected texts.
-// The result line clears when the next command or change starts.
+// last row whose selection the user changed. Change All writes the bad cells
+// of the rows shown as one undo step of the grid, checking exactly the cells
+// it changed; Change All Suggested first shows the plan of fixes
+// (fixpreviewdialog.h) and writes the lines ticked there in the same way.
+// After either no row is selected, and the result line says so, so that no
+// hidden selection is left for a second Change All. Change All with no row
+// selected does nothing. Show Rows narrows the grid's view to the rows
+// holding the selected texts. The result line clears when the next command
+// or change starts.
 
 #include <QObject>
 #include <QPointer>
@@ -26,11 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "griddata/checks/fix_plan.h"
 #include "griddata/editing/change_all.h"
 #include "griddata/prx448_core.h"
 
 class BadValuesDialog;
 class BadValuesModel;
+class FixPreviewDialog;
 class GridUndo;
 class GridWidget;
 class QAction;
@@ -52,12 +56,15 @@ class BadValues : public QObject {
   // Made at the first use.
   BadValuesDialog* Dialog();
   BadValuesModel* Model() const { return model_; }
+  // The Change All Suggested window, or nullptr before its first use.
+  FixPreviewDialog* Preview() const { return preview_; }
   bool IsOpen() const;
 
   // The commands, as the keys and the buttons run them.
   void Open();
   void GoToNextCell();
   void ChangeAll();
+  // Opens the plan of fixes; its Change makes the ticked lines' changes.
   void ChangeAllSuggested();
   void ShowRows();
   void CopySelected();
@@ -101,6 +108,9 @@ class BadValues : public QObject {
   // Writes the cells `write` changes and returns them, as one undo step, and
   // says how many changed.
   void RunChange(const griddata::WriteSource& source);
+  void MakePlannedChanges();
+  // The cells the chosen lines of the plan reach, written as RunChange writes.
+  void WritePlannedChanges(const std::vector<std::pair<griddata::FixLine, std::string>>& chosen);
   QWidget* BusyWindow() const;
   void TrackEditedCell();
 
@@ -112,6 +122,7 @@ class BadValues : public QObject {
   QAction* open_;
   BadValuesModel* model_;
   BadValuesDialog* dialog_ = nullptr;  // a child of the window
+  FixPreviewDialog* preview_ = nullptr;  // a child of the dialog
   QTimer* typingPause_;
 
   // The batched update: a recount, or the counts the cell editor moved.

@@ -1,35 +1,25 @@
 #!/usr/bin/env bash
 # The Bad values dialog under Xvfb with real X input (xdotool): F7 in the
-# grid opens it, Alt+S applies Change All Suggested, Escape gives the
-# keyboard back to the grid, where Ctrl+Z undoes the whole change in one
-# step; then the rows narrowed to a value with Ctrl+Shift+L, the column
-# selected in them with Ctrl+Space and filled with Alt+Enter. Each stage is
-# checked through the saved bytes.
+# grid opens it, Alt+S shows the Change All Suggested window and Enter there
+# makes its changes, Escape gives the keyboard back to the grid, where Ctrl+Z
+# undoes the whole change in one step; then the rows narrowed to a value with
+# Ctrl+Shift+L, the column selected in them with Ctrl+Space and filled with
+# Alt+Enter. Each stage is checked through the saved bytes.
 # Usage: bad_values.sh <path to PRX448>
 set -uo pipefail
 
 source "$(dirname "$0")/lib/xsession.sh"
 source "$(dirname "$0")/lib/grid_steps.sh"
 
-bad_values_gone() {
-  for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^Bad values$' 2>/dev/null)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # Column 1: ma, N.Y., TX, Ma, ma; TX has no suggestion.
 start_loaded ' ,ma,x\r\n ,N.Y.,y\r\n ,TX,z\r\n ,Ma,w\r\n ,ma,v\r\n'
 click_cell 1
 
-xdotool key F7
-wait_for_dialog "Bad values" || die "F7 opened no Bad values dialog"
-sleep 0.3
-xdotool key alt+s
+open_fix_preview
+xdotool key Return
 sleep 0.5
 xdotool key Escape
-bad_values_gone || fail "Escape left the Bad values dialog open"
+window_gone "Bad values" || fail "Escape left the Bad values dialog open"
 sleep 0.3
 save_and_check ',MA,x,,,,\r\n,NY,y,,,,\r\n,TX,z,,,,\r\n,MA,w,,,,\r\n,MA,v,,,,\r\n' "after Change All Suggested"
 

@@ -14,22 +14,13 @@
 
 #include "grid/gridundo.h"
 #include "grid_fixture.h"
+#include "state_rows.h"
 #include "window/badvalues.h"
 #include "window/badvaluesdialog.h"
 #include "window/badvaluesmodel.h"
+#include "window/fixpreviewdialog.h"
 
 namespace {
-
-// Column 1: ma, Ma, N.Y., ma, TX, (empty), CA, ma; column 2: one city too long.
-constexpr const char* kStates =
-    "id0,ma,Boston\r\n"
-    "id1,Ma,Springfields\r\n"
-    "id2,N.Y.,Albany\r\n"
-    "id3,ma,Salem\r\n"
-    "id4,TX,Austin\r\n"
-    "id5,,Lowell\r\n"
-    "id6,CA,Fresno\r\n"
-    "id7,ma,Worcester\r\n";
 
 class BadValuesTest : public GridFixture {
  protected:
@@ -55,6 +46,15 @@ class BadValuesTest : public GridFixture {
       rows.push_back(row);
     }
     return rows;
+  }
+  // Alt+S, and Enter in the Change All Suggested window it opens.
+  FixPreviewDialog* Preview() const { return window->findChild<BadValues*>()->Preview(); }
+  void ChangeAllSuggested() {
+    Alt(Qt::Key_S, "changeAllSuggested");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Preview() != nullptr && QApplication::focusWidget() == Preview()->Table(); }, 5000));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Preview()->isVisible(); }, 5000));
+    QApplication::processEvents();
   }
   void Alt(Qt::Key key, const char* buttonName) {
     auto* button = Dialog()->findChild<QAbstractButton*>(buttonName);
@@ -178,7 +178,7 @@ TEST_F(BadValuesTest, TheTableFollowsTypingAndUndoInTheGrid) {
 TEST_F(BadValuesTest, ChangeAllSuggestedIsOneStepThatCtrlZUndoes) {
   Load(kStates);
   OpenWithF7();
-  Alt(Qt::Key_S, "changeAllSuggested");
+  ChangeAllSuggested();
   EXPECT_EQ(Message(), "Changed 5 cells. No row is selected.");
   EXPECT_EQ(Cell(1, 0) + Cell(1, 1) + Cell(1, 2) + Cell(1, 3) + Cell(1, 7), "MAMANYMAMA");
   EXPECT_FALSE(IsBad(1, 2));
@@ -222,7 +222,7 @@ TEST_F(BadValuesTest, AfterAChangeTheTableIsAFreshCount) {
   EXPECT_EQ(shown(), freshCount());
   EXPECT_EQ(Rows().front(), "1|TX|4|");
   EXPECT_EQ(CountLine(), "5 bad texts in 8 cells");
-  Alt(Qt::Key_S, "changeAllSuggested");
+  ChangeAllSuggested();
   EXPECT_EQ(Message(), "Changed 2 cells. No row is selected.");
   EXPECT_EQ(shown(), freshCount());
   EXPECT_EQ(CountLine(), "3 bad texts in 6 cells");
@@ -335,7 +335,7 @@ TEST_F(BadValuesTest, AfterAChangeNoRowIsSelectedAndASecondChangeAllDoesNothing)
   EXPECT_EQ(Rows(), (Strings{"1|Ma|1|MA", "1|N.Y.|1|NY", "1|TX|1|", "2|Springfields|1|"}));
   EXPECT_EQ(window->findChild<GridUndo*>()->History().UndoSteps(), 1u);
   // Alt+S needs no selection, and leaves none either.
-  Alt(Qt::Key_S, "changeAllSuggested");
+  ChangeAllSuggested();
   EXPECT_EQ(Message(), "Changed 2 cells. No row is selected.");
   EXPECT_EQ(SelectedCount(), 0);
 }
@@ -373,7 +373,7 @@ TEST_F(BadValuesTest, TheGridFollowsAClickInTheTableWhileTheGridHasTheFocus) {
 TEST_F(BadValuesTest, TheResultLineClearsWhenTheGridChanges) {
   Load(kStates);
   OpenWithF7();
-  Alt(Qt::Key_S, "changeAllSuggested");
+  ChangeAllSuggested();
   EXPECT_FALSE(Message().empty());
   BackToGrid();
   Browse(1, 4);  // TX
@@ -411,7 +411,7 @@ TEST_F(BadValuesTest, OneTextManySuggestionsWithTheirCounts) {
   EXPECT_EQ(Rows(), (Strings{"1|(empty)|4|MA 2, CA 1, none 1", "1|NJ|1|"}));
   // The texts differ: "Change to" is left for the user.
   EXPECT_EQ(ChangeTo(), "");
-  Alt(Qt::Key_S, "changeAllSuggested");
+  ChangeAllSuggested();
   EXPECT_EQ(Message(), "Changed 3 cells. No row is selected.");
   EXPECT_EQ(Cell(1, 6) + Cell(1, 7) + Cell(1, 8) + Cell(1, 9) + Cell(1, 10), "MAMACANJ");
   EXPECT_EQ(Rows(), (Strings{"1|(empty)|1|", "1|NJ|1|"}));

@@ -38,3 +38,23 @@ save_and_check() {
     fail "saved bytes $2: $(od -c "$data/TmpPRX448SavedFile.txt" 2>&1 | head -n5)"
 }
 
+
+# window_gone TITLE: waits up to five seconds for no visible window of that title.
+window_gone() {
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# open_fix_preview: F7 in the grid opens the Bad values dialog and Alt+S there
+# the Change All Suggested window; the script ends if either does not come.
+open_fix_preview() {
+  xdotool key F7
+  wait_for_dialog "Bad values" || die "F7 opened no Bad values dialog"
+  sleep 0.3
+  xdotool key alt+s
+  wait_for_dialog "Change All Suggested" || die "Alt+S opened no Change All Suggested window"
+  sleep 0.3
+}

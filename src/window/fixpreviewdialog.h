@@ -1,0 +1,64 @@
+#pragma once
+// The Change All Suggested window: the plan of fixes, shown before anything
+// changes. One line for each text and the text it is to get, ticked at
+// first; then the bad texts without a suggestion, unticked, for the user to
+// give a "to". The window only asks; the BadValues controller makes the
+// ticked changes when it is told, and closes it.
+//
+// Keys in the table: Space ticks or unticks the current line (every selected
+// line, when it is one of them); typing, or F2, edits the line's "to", and a
+// typed "to" ticks it; Enter ends that typing, and Enter again presses
+// Change, as Alt+C does; Ctrl+A selects every line, Ctrl+C copies the
+// selected ones as tab-separated lines; Escape closes without a change.
+
+#include <QDialog>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+#include "griddata/checks/fix_plan.h"
+
+class FixPreviewModel;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+class FixPreviewDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // A child of `parent` (the Bad values dialog), placed as it is beside
+  // `mainWindow`.
+  FixPreviewDialog(QWidget* parent, QWidget* mainWindow);
+
+  // Shows `plan`, modal, the table focused on its first line; placed the
+  // first time off the window's buttons and `currentCell` (on screen).
+  void Open(std::vector<griddata::FixLine> plan, const QRect& currentCell);
+
+  FixPreviewModel* Model() const { return model_; }
+  QTableView* Table() const { return table_; }
+  QString SummaryLine() const;
+  // Ends typing still open on a line, keeping its text.
+  void FinishTyping();
+  // The selected lines, in order; the current line when none is.
+  std::vector<int> SelectedRows() const;
+
+ signals:
+  // Enter or Change: make the ticked changes.
+  void changeRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ToggleTicks();
+  void CopySelected();
+  void UpdateSummary();
+
+  QWidget* mainWindow_;
+  FixPreviewModel* model_;
+  QTableView* table_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QPushButton* change_ = nullptr;
+  bool placed_ = false;
+};
