@@ -41,6 +41,19 @@ class ChangedRuns {
   QList<QRect> runs_;
 };
 
+// Sends writeEnded when the write leaves its scope, by its end or by an
+// error: what it began is always closed.
+class WriteEnd {
+ public:
+  explicit WriteEnd(GridClipboard* clipboard) : clipboard_(clipboard) {}
+  ~WriteEnd() { emit clipboard_->writeEnded(); }
+  WriteEnd(const WriteEnd&) = delete;
+  WriteEnd& operator=(const WriteEnd&) = delete;
+
+ private:
+  GridClipboard* clipboard_;
+};
+
 }  // namespace
 
 GridClipboard::GridClipboard(GridWidget* widget) : QObject(widget), widget_(widget) {
@@ -103,6 +116,7 @@ void GridClipboard::CutBlock() {
   const griddata::RowMap& rows = widget_->RowMapping();
   const QRect block = widget_->ViewSelection();
   emit cellsAboutToChange(GridBlocks(block.left(), block.right(), block.top(), block.bottom()));
+  const WriteEnd end(this);
   ChangedRuns changed;
   for (int viewRow = block.top(); viewRow <= block.bottom(); ++viewRow) {
     const int row = rows.ToGridRow(viewRow);
@@ -132,6 +146,7 @@ void GridClipboard::PasteBlock() {
   const auto lines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
   const int lastViewRow = ClampToInt(std::min<int64_t>(block.top() + lines, widget_->ViewRowCount() - 1));
   emit cellsAboutToChange(GridBlocks(block.left(), grid->ColCount() - 1, block.top(), lastViewRow));
+  const WriteEnd end(this);
   ChangedRuns changed;
   griddata::LineCursor cursor(text);
   std::string_view line;

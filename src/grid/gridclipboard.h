@@ -34,6 +34,9 @@ class GridClipboard : public QObject {
   // After it: the cells whose text it changed, as runs of neighbouring cells
   // of a row. Not sent when it changed no text.
   void cellsChanged(const QList<QRect>& runs);
+  // Last, on every path that sent cellsAboutToChange, a failure's included:
+  // the writing is over.
+  void writeEnded();
 
  private:
   // The clipboard keys' slots: each runs its command through the handler

@@ -11,7 +11,7 @@ GridUndo::GridUndo(GridWidget* widget, GridClipboard* clipboard) : QObject(widge
   connect(widget, &GridWidget::editClosed, this, &GridUndo::EditClosed);
   connect(clipboard, &GridClipboard::cellsAboutToChange, this, &GridUndo::ClipboardAboutToWrite);
   connect(clipboard, &GridClipboard::cellAboutToChange, this, &GridUndo::ClipboardAboutToChange);
-  connect(clipboard, &GridClipboard::cellsChanged, this, &GridUndo::ClipboardWrote);
+  connect(clipboard, &GridClipboard::writeEnded, this, &GridUndo::ClipboardWrote);
   connect(widget, &GridWidget::undoRequested, this, &GridUndo::Undo);
   connect(widget, &GridWidget::redoRequested, this, &GridUndo::Redo);
 }
@@ -56,6 +56,8 @@ void GridUndo::ClipboardAboutToChange(int col, int row) {
 }
 
 void GridUndo::ClipboardWrote() {
+  // Closes the step even when the write changed nothing: a step left open
+  // would make the next change forget the whole history.
   prx448::RunHandler([this] {
     if (widget_->Grid() != nullptr) history_.End(*widget_->Grid());
   });

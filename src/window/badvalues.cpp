@@ -22,6 +22,7 @@
 #include "grid/handlerguard.h"
 #include "griddata/checks/bad_texts.h"
 #include "griddata/editing/change_all.h"
+#include "griddata/editing/field_note.h"
 #include "window/badvaluesdialog.h"
 #include "window/badvaluesmodel.h"
 #include "window/busyindicator.h"
@@ -318,6 +319,7 @@ void BadValues::UpdateNote() {
   std::set<int32_t> columns;
   for (const auto& [col, text] : SelectedTexts()) columns.insert(col);
   QStringList notes;
+  if (const std::string nul = griddata::NulEndNote(to); !nul.empty()) notes << QString::fromStdString(nul);
   for (int32_t col : columns) {
     const std::string note = griddata::StillBadNote(model_->Checks(), col, to);
     if (!note.empty()) notes << QString::fromStdString(note);

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "grid/editortext.h"
+#include "grid/fieldlength.h"
 #include "grid/singlelinevalidator.h"
 #include "window/badvaluesmodel.h"
 
@@ -65,6 +66,7 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model) : QDial
   changeTo_ = new QLineEdit(this);
   changeTo_->setObjectName(QStringLiteral("changeTo"));
   changeTo_->setValidator(new SingleLineValidator(changeTo_));
+  changeTo_->setMaxLength(kCellTextFieldLength);
   changeTo_->setAccessibleName(QStringLiteral("Change to"));
   changeTo_->setAccessibleDescription(QStringLiteral("The text that Change All puts into the cells of the selected texts."));
   auto* changeLabel = new QLabel(QStringLiteral("Change &to:"), this);

@@ -14,7 +14,9 @@
 #include <functional>
 
 #include "grid/editortext.h"
+#include "grid/fieldlength.h"
 #include "grid/singlelinevalidator.h"
+#include "window/nulnote.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ QLineEdit* MakeField(QWidget* parent, const char* objectName, const QString& acc
   field->setObjectName(QString::fromUtf8(objectName));
   // A cell holds no line break; a pasted text is cut at its first one.
   field->setValidator(new SingleLineValidator(field));
+  field->setMaxLength(kCellTextFieldLength);
   field->setAccessibleName(accessibleName);
   field->setAccessibleDescription(description);
   return field;
@@ -108,6 +111,7 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(scope_, 5, 0, 1, 3);
   layout->addWidget(matchCount_, 6, 0, 1, 3);
   layout->addWidget(message_, 7, 0, 1, 3);
+  layout->addWidget(new NulNote(replace_, this), 8, 0, 1, 3);
   layout->setColumnMinimumWidth(1, 220);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // shrinks when Replace's row hides
 
