@@ -5,6 +5,7 @@
 // space.
 
 #include <QClipboard>
+#include <QMessageBox>
 
 #include "grid_fixture.h"
 
@@ -39,8 +40,11 @@ TEST_F(SpaceKeys, OnAFocusedButtonTheySelectInTheGridAndPressNothing) {
     int clicks = 0;
     const auto counting = QObject::connect(button, &QPushButton::pressed, [&] { ++clicks; });
 
-    Key(Qt::Key_Space, c.mods);
+    // A pressed button's box (Save's confirmation) is answered, not waited on.
+    const auto boxes = WithBoxes([&] { Key(Qt::Key_Space, c.mods); },
+                                 [](QMessageBox* box) { ClickButton(box, QMessageBox::Ok); });
     QObject::disconnect(counting);
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->isDown());
     EXPECT_TRUE(grid->hasFocus());
