@@ -54,6 +54,14 @@ const Table kGridCommandTable{{
      .help = "Makes the next bad cell current.", .keys = {QKeyCombination(Qt::Key_F8)}},
     {.id = GridCommand::PreviousBadCell, .objectName = "acPreviousBadCell", .menuText = nullptr,
      .help = "Makes the previous bad cell current.", .keys = {Qt::SHIFT | Qt::Key_F8}},
+    // Window-wide, so that on a focused button they select in the grid
+    // rather than press it; in the open editor Shift+Space types a space.
+    {.id = GridCommand::SelectColumn, .objectName = "acSelectColumn", .menuText = nullptr,
+     .help = "Selects the current column in every row shown.", .keys = {Qt::CTRL | Qt::Key_Space},
+     .editorKeepsKeys = true},
+    {.id = GridCommand::SelectRow, .objectName = "acSelectRow", .menuText = nullptr,
+     .help = "Selects the current row in every column.", .keys = {Qt::SHIFT | Qt::Key_Space},
+     .editorKeepsKeys = true},
 }};
 
 // Each command once, at the place of its enum value.

@@ -47,6 +47,8 @@ enum class GridCommand {
   BadValues,
   NextBadCell,
   PreviousBadCell,
+  SelectColumn,
+  SelectRow,
   Count  // not a command: the number of them
 };
 

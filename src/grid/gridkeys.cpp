@@ -1,7 +1,8 @@
-// The grid's keys while no cell is being edited: moves, the block (whole
-// columns and rows, stretches to the ends), opening the editor, and typing
-// into a cell. The keys of the grid's commands (the clipboard, undo, F8,
-// the views, ...) are the window's shortcuts (gridcommands.h).
+// The grid's keys while no cell is being edited: moves, the block
+// (stretches to the ends), opening the editor, and typing into a cell. The
+// keys of the grid's commands (the clipboard, undo, F8, the views, whole
+// columns and rows with Ctrl+Space and Shift+Space, ...) are the window's
+// shortcuts (gridcommands.h).
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -26,16 +27,6 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: MoveCurrent(stretch ? grid_->ColCount() - 1 : curCol_ + 1, curRow_, shift); return;
     case Qt::Key_Up: MoveCurrent(curCol_, stretch ? 0 : curRow_ - 1, shift); return;
     case Qt::Key_Down: MoveCurrent(curCol_, stretch ? ViewRowCount() - 1 : curRow_ + 1, shift); return;
-    case Qt::Key_Space:
-      if (mods == Qt::ControlModifier) {
-        SelectWholeColumn();
-        return;
-      }
-      if (mods == Qt::ShiftModifier) {
-        SelectWholeRow();
-        return;
-      }
-      break;
     case Qt::Key_PageUp: MoveCurrent(curCol_, curRow_ - PageRows(), shift); return;
     case Qt::Key_PageDown: MoveCurrent(curCol_, curRow_ + PageRows(), shift); return;
     case Qt::Key_Home: MoveCurrent(0, ctrl ? 0 : curRow_, shift); return;

@@ -17,6 +17,7 @@
 #include "grid/badcellnavigation.h"
 #include "grid/gridcommands.h"
 #include "grid/gridfont.h"
+#include "grid/fieldlength.h"
 #include "grid/singlelinevalidator.h"
 
 using gridconv::ClampToInt;
@@ -37,6 +38,7 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
   editor_->setObjectName(QStringLiteral("cellEditor"));
   editor_->setFrame(false);
   editor_->setValidator(new SingleLineValidator(editor_));
+  editor_->setMaxLength(kCellTextFieldLength);
   editor_->hide();
   editor_->installEventFilter(this);
   connect(editor_, &QLineEdit::textChanged, this, &GridWidget::EditorTextChanged);
@@ -49,19 +51,27 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
 void GridWidget::BindOwnCommands() {
   // Each closes an open edit first (a menu item chosen while it is open), so
   // it acts on the cells with the edit's text and its undo step.
-  const auto whileBrowsing = [this](void (GridWidget::*signal)()) {
-    return [this, signal] {
+  // Undo and redo also work in a view that shows no rows (the bad rows of a
+  // grid with none): the rows they change come back into it.
+  const auto whileBrowsing = [this](void (GridWidget::*signal)(), bool inEmptyView = false) {
+    return [this, signal, inEmptyView] {
       if (editing_) CloseEdit(Move::None, true);
-      if (HasCells()) emit (this->*signal)();
+      if (HasCells() || (inEmptyView && grid_ != nullptr)) emit (this->*signal)();
     };
   };
   commands_->Bind(GridCommand::Cut, whileBrowsing(&GridWidget::cutRequested));
   commands_->Bind(GridCommand::Copy, whileBrowsing(&GridWidget::copyRequested));
   commands_->Bind(GridCommand::Paste, whileBrowsing(&GridWidget::pasteRequested));
-  commands_->Bind(GridCommand::Undo, whileBrowsing(&GridWidget::undoRequested));
-  commands_->Bind(GridCommand::Redo, whileBrowsing(&GridWidget::redoRequested));
+  commands_->Bind(GridCommand::Undo, whileBrowsing(&GridWidget::undoRequested, true));
+  commands_->Bind(GridCommand::Redo, whileBrowsing(&GridWidget::redoRequested, true));
   commands_->Bind(GridCommand::NextBadCell, [this] { JumpToBadCell(true); });
   commands_->Bind(GridCommand::PreviousBadCell, [this] { JumpToBadCell(false); });
+  commands_->Bind(GridCommand::SelectColumn, [this] {
+    if (!editing_ && HasCells()) SelectWholeColumn();
+  });
+  commands_->Bind(GridCommand::SelectRow, [this] {
+    if (!editing_ && HasCells()) SelectWholeRow();
+  });
 }
 
 GridWidget::~GridWidget() {

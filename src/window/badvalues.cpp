@@ -22,6 +22,7 @@
 #include "grid/handlerguard.h"
 #include "griddata/checks/bad_texts.h"
 #include "griddata/editing/change_all.h"
+#include "griddata/editing/field_note.h"
 #include "window/badvaluesdialog.h"
 #include "window/badvaluesmodel.h"
 #include "window/busyindicator.h"
@@ -365,6 +366,9 @@ void BadValues::UpdateNote() {
   std::set<int32_t> columns;
   for (const auto& [col, text] : SelectedTexts()) columns.insert(col);
   QStringList notes;
+  // The field as typed, before the cut at a NUL that `to` has had.
+  const std::string nul = griddata::NulEndNote(CellBytesOf(dialog_->ChangeToField()->text()));
+  if (!nul.empty()) notes << QString::fromStdString(nul);
   for (int32_t col : columns) {
     const std::string note = griddata::StillBadNote(model_->Checks(), col, to);
     if (!note.empty()) notes << QString::fromStdString(note);

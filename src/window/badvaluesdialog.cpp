@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "grid/editortext.h"
+#include "grid/fieldlength.h"
 #include "grid/singlelinevalidator.h"
 #include "griddata/storage/string_grid.h"
 #include "ui_badvaluesdialog.h"
@@ -43,6 +44,7 @@ BadValuesDialog::BadValuesDialog(QWidget* parent, BadValuesModel* model)
   table_->setColumnWidth(BadValuesModel::kSuggestion, 140);
   table_->setColumnWidth(BadValuesModel::kReason, 320);
   changeTo_->setValidator(new SingleLineValidator(changeTo_));
+  changeTo_->setMaxLength(kCellTextFieldLength);
 
   connect(ui_->changeAll, &QPushButton::clicked, this, &BadValuesDialog::changeAllRequested);
   connect(ui_->changeAllSuggested, &QPushButton::clicked, this, &BadValuesDialog::changeAllSuggestedRequested);

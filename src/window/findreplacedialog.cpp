@@ -12,8 +12,10 @@
 #include <functional>
 
 #include "grid/editortext.h"
+#include "grid/fieldlength.h"
 #include "grid/singlelinevalidator.h"
 #include "ui_findreplacedialog.h"
+#include "window/nulnote.h"
 
 namespace {
 
@@ -31,7 +33,12 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent)
     : ToolDialog(parent), ui_(std::make_unique<Ui::FindReplaceDialog>()) {
   ui_->setupUi(this);
   // A cell holds no line break; a pasted text is cut at its first one.
-  for (QLineEdit* field : {ui_->findText, ui_->replaceText}) field->setValidator(new SingleLineValidator(field));
+  for (QLineEdit* field : {ui_->findText, ui_->replaceText}) {
+    field->setValidator(new SingleLineValidator(field));
+    field->setMaxLength(kCellTextFieldLength);
+  }
+  // What "Replace with" will store, when a NUL cuts it.
+  ui_->layout->addWidget(new NulNote(ui_->replaceText, this), 8, 0, 1, 3);
 
   connect(ui_->findNext, &QPushButton::clicked, this, [this] { emit findRequested(true); });
   connect(ui_->replace, &QPushButton::clicked, this, [this] { emit replaceRequested(); });

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <algorithm>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "grid/gridundo.h"
 #include "window/messagebox.h"
 #include "window/minimumsize.h"
+#include "window/nulnote.h"
 #include "ui_prx448u1.h"
 
 Tprx448f1* prx448f1 = nullptr;
@@ -98,6 +100,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   // After the window's own handler has re-checked the cell.
   connect(grid, &GridWidget::setEditText, this, &Tprx448f1::RefreshCurrentCellLine);
   connect(grid, &GridWidget::rowMappingChanged, this, &Tprx448f1::RefreshCurrentCellLine);
+  connect(grid, &GridWidget::editClosed, this, &Tprx448f1::RefreshCurrentCellLine);  // its note on a NUL goes
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
   // The narrowed views, then the grid's context menu of the commands.
   rowViews_ = new RowViews(grid, Verdicts(), [this](const QString& label, const std::function<void()>& pass) {
@@ -243,7 +246,12 @@ void Tprx448f1::RefreshCurrentCellLine() {
   place.viewRow = grid.CurrentViewRow();
   place.viewRowCount = grid.ViewRowCount();
   const bool hasCells = grid.ViewRowCount() > 0 && sgData.ColCount() > 0;
-  currentCell_->Show(place, hasCells ? grid.CellExplanation(place.col, place.row) : QString(), hasCells);
+  QString explanation = hasCells ? grid.CellExplanation(place.col, place.row) : QString();
+  // The open editor may hold what its cell does not keep: the line says so.
+  if (const QString nul = grid.IsEditing() ? NulEndNoteOf(grid.Editor()->text()) : QString(); !nul.isEmpty()) {
+    explanation = explanation.isEmpty() ? nul : nul + QLatin1Char(' ') + explanation;
+  }
+  currentCell_->Show(place, explanation, hasCells);
 }
 
 void Tprx448f1::PlaceMarginLines() {

@@ -150,6 +150,7 @@ TEST_F(Checked, TheTableMovedByAChangeIsAFreshCount) {
       {"to a text still bad", {{1, "ma", "MX"}}},
       {"to a text already counted", {{1, "ma", "N.Y."}}},
       {"two texts to one", {{1, "ma", "Q"}, {1, "TX", "Q"}}},
+      {"to a text cut at its NUL byte", {{1, "ma", std::string("MX\0y", 4)}}},
       {"suggested", {}},
   };
   for (const Case& c : cases) {

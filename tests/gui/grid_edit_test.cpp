@@ -296,10 +296,12 @@ TEST_F(GridEdit, ShiftClickAndDragSelectABlock) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "id3\tMA\t\r\nid4\tTX\tx\r\n");
 }
 
-// The editor holds at most maxLength() characters; a longer cell must not open
-// in it, or the first keystroke would store the cut-short text.
+// The editor holds at most maxLength() characters (as many as a QString
+// index reaches; a smaller limit stands for it here); a longer cell must not
+// open in it, or the first keystroke would store the cut-short text.
 TEST_F(GridEdit, ACellLongerThanTheEditorHoldsStaysWhole) {
-  const std::string longText(static_cast<size_t>(grid->Editor()->maxLength()) + 10, 'a');
+  grid->Editor()->setMaxLength(100);
+  const std::string longText(110, 'a');
   Load("id0," + longText + ",abc\r\n");
   Browse(1, 0);
   Key(Qt::Key_Return);

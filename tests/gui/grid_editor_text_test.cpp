@@ -159,6 +159,7 @@ TEST_F(GridEditorText, APasteCutShortByTheLengthLimitKeepsTheByteAfterIt) {
     SCOPED_TRACE(c.what);
     Load(c.cell + ",MA\r\n");
     Browse(0, 0);
+    const int maxLength = grid->Editor()->maxLength();
     grid->Editor()->setMaxLength(3);
     Key(Qt::Key_F2);
     Key(Qt::Key_Home);
@@ -166,6 +167,6 @@ TEST_F(GridEditorText, APasteCutShortByTheLengthLimitKeepsTheByteAfterIt) {
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Cell(0, 0), c.stored);
     Key(Qt::Key_Return);
-    grid->Editor()->setMaxLength(32767);
+    grid->Editor()->setMaxLength(maxLength);
   }
 }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "griddata/checks/row_evidence.h"
-#include "griddata/checks/visible_text.h"
+#include "griddata/editing/field_note.h"
 
 namespace griddata {
 
@@ -51,7 +51,9 @@ void ChangeBadTexts(CellBatch& batch, const VerdictStore& verdicts, const RowMap
   std::map<std::pair<int32_t, std::string_view>, std::string_view> newText;
   std::vector<int32_t> columns;
   for (const TextChange& change : changes) {
-    newText.emplace(std::pair<int32_t, std::string_view>(change.col, change.from), change.to);
+    // As the cells will keep it: the undo step and the table's moves hold
+    // the stored text, not what followed a NUL byte.
+    newText.emplace(std::pair<int32_t, std::string_view>(change.col, change.from), CutAtNul(change.to));
     columns.push_back(change.col);
   }
   std::sort(columns.begin(), columns.end());
@@ -79,9 +81,10 @@ void WriteCells(CellBatch& batch, const std::vector<CellWrite>& writes) {
 }
 
 std::string StillBadNote(const CheckTable& checks, int32_t col, std::string_view to) {
+  const std::string_view stored = CutAtNul(to);
   const CheckedColumn* check = DecidingCheck(checks, col);
-  if (check == nullptr || check->rule.Passes(to)) return {};
-  return VisibleText(to) + " would still be bad: " + check->rule.Explain(to, false, col);
+  if (check == nullptr || check->rule.Passes(stored)) return {};
+  return NoteText(stored) + " would still be bad: " + check->rule.Explain(stored, false, col);
 }
 
 }  // namespace griddata

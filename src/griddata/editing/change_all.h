@@ -20,7 +20,8 @@
 
 namespace griddata {
 
-// Every bad cell of column `col` holding exactly `from` gets `to`.
+// Every bad cell of column `col` holding exactly `from` gets `to`, up to
+// its first NUL byte, as a cell keeps it.
 struct TextChange {
   int32_t col = 0;
   std::string from;
@@ -64,7 +65,9 @@ class TableDeltas {
 
 // Before a change to `to` in column `col`: "MX would still be bad: Not
 // allowed: column 1 must be exactly MA, CA or NY.", or empty when `to`
-// passes (or no check reaches the column).
+// passes (or no check reaches the column). `to` is judged and shown as a
+// cell keeps it, up to its first NUL byte; a long one is shown cut
+// (NoteText, field_note.h).
 std::string StillBadNote(const CheckTable& checks, int32_t col, std::string_view to);
 
 }  // namespace griddata
