@@ -90,7 +90,16 @@ void Tprx448Core::SetVerdict(uint8_t bCol, int32_t iRow, bool good) {
   }
 }
 
-CheckTable Tprx448Core::CheckedColumns() const {
+const CheckTable& Tprx448Core::CheckedColumns() const {
+  const RuleSettings settings = CurrentRuleSettings();
+  if (checkedColumnsFor_ != settings) {
+    checkedColumns_ = BuildCheckedColumns();
+    checkedColumnsFor_ = settings;
+  }
+  return checkedColumns_;
+}
+
+CheckTable Tprx448Core::BuildCheckedColumns() const {
   return {
       {bLengthTestedInWhichCol, CheckRule::MaxLength(bLengthLimitInTestedColumn)},
       {bInListTestedColumn, CheckRule::InList(kAcceptedValues)},

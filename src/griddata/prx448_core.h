@@ -53,9 +53,11 @@ class Tprx448Core {
   TGraphicsColor CellBg(int32_t col, int32_t row) const;
 
   // The checked columns and their rules, bound by the rule settings: the
-  // length rule, then the list rule. Read anew on every use, so it follows
-  // the settings.
-  virtual CheckTable CheckedColumns() const;
+  // length rule, then the list rule. Built on first use and again only when
+  // a rule setting has changed since, so that a keystroke's re-check, its
+  // explanation and the sentences that name the columns share one table.
+  // The reference holds until a setting changes.
+  const CheckTable& CheckedColumns() const;
 
   void CheckOneCellDataLength(uint8_t bLen, uint8_t bCol, int32_t iRow);
   void CheckOneCellDataInList(uint8_t bCol, int32_t iRow);
@@ -100,7 +102,24 @@ class Tprx448Core {
   uint8_t bLengthTestedInWhichCol = 0;
   uint8_t bInListTestedColumn = 0;
 
+ protected:
+  // The table for the present rule settings, which CheckedColumns() keeps.
+  virtual CheckTable BuildCheckedColumns() const;
+
  private:
+  // The rule settings CheckedColumns() was built for.
+  struct RuleSettings {
+    uint8_t lengthCol = 0;
+    uint8_t lengthLimit = 0;
+    uint8_t listCol = 0;
+    bool operator==(const RuleSettings&) const = default;
+  };
+  RuleSettings CurrentRuleSettings() const {
+    return {bLengthTestedInWhichCol, bLengthLimitInTestedColumn, bInListTestedColumn};
+  }
+  mutable std::optional<RuleSettings> checkedColumnsFor_;
+  mutable CheckTable checkedColumns_;
+
   // The good colours for a passing cell, the bad ones otherwise.
   void SetVerdict(uint8_t bCol, int32_t iRow, bool good);
   // The fill of a load of the file's bytes, told to `observer` (may be null)

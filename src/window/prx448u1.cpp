@@ -63,9 +63,13 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   grid->setVerticalScrollBar(marks);
   marks->SetRowMap(&grid->RowMapping());
   grid->SetGrid(&sgData);
-  grid->SetVerdicts(&Verdicts(), [this](int col, int row) {
+  grid->SetVerdicts(&Verdicts(), [this, grid](int col, int row) {
     QString text;
-    prx448::RunHandler([&] { text = QString::fromStdString(griddata::ExplainCell(*this, col, row)); });
+    prx448::RunHandler([&] {
+      const bool current = col == grid->CurrentCol() && row == grid->CurrentRow();
+      text = QString::fromStdString(current ? currentCellState_.Explanation(*this, col, row)
+                                            : griddata::ExplainCell(*this, col, row));
+    });
     return text;
   });
   grid->SetCheckedColumnsSentence(

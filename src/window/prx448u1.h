@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "griddata/checks/current_cell_state.h"
 #include "griddata/interfaces.h"
 #include "griddata/prx448_core.h"
 #include <memory>
@@ -93,6 +94,9 @@ class Tprx448f1 : public QWidget,
   QRect quitDesignRect_;
   BadCountLine* badCount_ = nullptr;
   CurrentCellLine* currentCell_ = nullptr;
+  // The current cell's sentence, which its line, tooltip and accessible
+  // description share.
+  griddata::CurrentCellState currentCellState_;
   bool loaded_ = false;  // a load has been checked: the count line shows
   bool verdictViewsPending_ = false;
 };

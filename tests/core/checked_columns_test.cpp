@@ -24,8 +24,8 @@ constexpr std::string_view kCurrencies[] = {"USD", "EUR"};
 // 6 one of USD, EUR.
 class FourChecks : public Tprx448Core {
  public:
-  CheckTable CheckedColumns() const override {
-    CheckTable checks = Tprx448Core::CheckedColumns();
+  CheckTable BuildCheckedColumns() const override {
+    CheckTable checks = Tprx448Core::BuildCheckedColumns();
     checks.push_back({5, CheckRule::MaxLength(5)});
     checks.push_back({6, CheckRule::InList(kCurrencies)});
     return checks;

@@ -17,7 +17,7 @@ std::string Counted(int64_t n, const char* one, const char* many, std::string_vi
 }  // namespace
 
 std::string ExplainCell(const Tprx448Core& core, int32_t col, int32_t row) {
-  const CheckTable checks = core.CheckedColumns();
+  const CheckTable& checks = core.CheckedColumns();
   const CheckedColumn* deciding = DecidingCheck(checks, col);
   if (deciding == nullptr) return {};
   const std::string_view text = core.sgData.CellText(col, row);
