@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   QApplication app(argc, argv);
-  prx448::InstallErrorReport();
+  // The icon first: the error report's box, made now, takes it once.
   app.setWindowIcon(ApplicationIcon());
+  prx448::InstallErrorReport();
   QGuiApplication::setDesktopFileName(QStringLiteral("example.wrenfieldnotes.prx448"));
   Tprx448f1 window;
   window.show();

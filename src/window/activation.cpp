@@ -6,7 +6,9 @@
 namespace prx448 {
 
 QWidget* WindowForDialog() {
-  if (QWidget* active = QApplication::activeWindow()) return active;
+  // A window just hidden may still count as active for a moment.
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->isVisible()) return active;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top->isVisible() && top->windowType() == Qt::Window) return top;
   }

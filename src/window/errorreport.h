@@ -18,11 +18,20 @@ std::string ErrorReportText(const std::string& message);
 
 // Shows the report modally. Returns when the user chose OK; Cancel, Escape or
 // the close button end the program at once with exit code 0, as does an
-// error reported while a report is already open.
+// error reported while a report is already open. It needs no new memory but
+// for the text: the box was made by InstallErrorReport, and a text that
+// cannot be made gives way to one made with the box, saying so. When no box
+// can be shown at all, the message goes to standard error and the program
+// goes on.
 void ShowErrorReport(const std::string& message);
 
-// Makes ShowErrorReport the report of every guarded handler's error; the
-// program does so at start-up, before it shows a window.
+// Makes ShowErrorReport the report of every guarded handler's error, and
+// makes its box; the program does so at start-up, once the application
+// object and its window icon are there, before it shows a window.
 void InstallErrorReport() noexcept;
+
+class ReportBox;
+// The box InstallErrorReport made; nullptr when it could not be made. For tests.
+ReportBox* PreparedErrorReportBox();
 
 }  // namespace prx448

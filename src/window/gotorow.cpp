@@ -12,13 +12,15 @@
 #include "grid/gridwidget.h"
 #include "grid/groupedcount.h"
 #include "grid/handlerguard.h"
+#include "griddata/editing/typed_row.h"
 #include "window/activation.h"
 #include "window/tooldialogplace.h"
+#include "window/rownumberfield.h"
 
 GoToRowDialog::GoToRowDialog(QWidget* parent, int32_t row, int32_t rowCount) : QDialog(parent) {
   setObjectName(QStringLiteral("goToRowDialog"));
   setWindowTitle(QStringLiteral("Go to row"));
-  field_ = new QSpinBox(this);
+  field_ = new RowNumberField(this);
   field_->setObjectName(QStringLiteral("goToRowField"));
   field_->setRange(0, std::max(0, rowCount - 1));
   field_->setGroupSeparatorShown(true);
@@ -47,10 +49,13 @@ GoToRowDialog::GoToRowDialog(QWidget* parent, int32_t row, int32_t rowCount) : Q
 
 int32_t GoToRowDialog::Row() const { return field_->value(); }
 
-void GoToRowDialog::SetRow(int32_t row) {
-  field_->setValue(row);
-  field_->selectAll();
-}
+QString GoToRowDialog::TypedText() const { return field_->TypedText(); }
+
+void GoToRowDialog::SetRow(int32_t row) { field_->SetRow(row); }
+
+void GoToRowDialog::ShowTyped(const QString& text) { field_->ShowTyped(text); }
+
+QSpinBox* GoToRowDialog::Field() const { return field_; }
 
 void GoToRowDialog::SetNote(const QString& text) { note_->setText(text); }
 QString GoToRowDialog::Note() const { return note_->text(); }
@@ -66,6 +71,30 @@ QString GoToRow::NotShownNote(int32_t asked, int32_t shown, bool after) {
                      .arg(GroupedCount(asked), GroupedCount(shown));
 }
 
+namespace {
+
+// A typed text as a note names it: a long paste by its start, so that the
+// box keeps its size.
+QString Named(const QString& typed) {
+  constexpr int kShownChars = 40;
+  return typed.size() <= kShownChars ? typed : typed.left(kShownChars) + QChar(0x2026);
+}
+
+}  // namespace
+
+QString GoToRow::PastLastNote(const QString& typed, int32_t last, bool lastShown) {
+  return lastShown ? QStringLiteral("Row %1 is past the last row: this is row %2, the last one.")
+                         .arg(Named(typed), GroupedCount(last))
+                   : QStringLiteral("Row %1 is past the last row: this is row %2, the last one shown.")
+                         .arg(Named(typed), GroupedCount(last));
+}
+
+QString GoToRow::NotARowNote(const QString& typed, int32_t last) {
+  const QString range = QStringLiteral("a row number from 0 to %1").arg(GroupedCount(last));
+  if (typed.isEmpty()) return QStringLiteral("Type %1.").arg(range);
+  return QStringLiteral("\"%1\" is not a row number: type %2.").arg(Named(typed), range);
+}
+
 void GoToRow::Open() {
   if (grid_->Grid() == nullptr || grid_->ViewRowCount() == 0 || grid_->Grid()->ColCount() == 0) {
     prx448::Beep();
@@ -74,13 +103,35 @@ void GoToRow::Open() {
   GoToRowDialog box(window_, grid_->CurrentRow(), grid_->Grid()->RowCount());
   connect(&box, &GoToRowDialog::goRequested, &box, [this, &box] {
     bool reached = false;
-    prx448::RunHandler([&] { reached = Go(box.Row(), box); });
+    prx448::RunHandler([&] { reached = GoToTyped(box); });
     if (reached) box.accept();
   });
   PlaceToolDialog(&box, window_, CurrentCellOnScreen(*grid_));
   box.exec();
   prx448::GiveActivationBack(window_);
   grid_->setFocus(Qt::OtherFocusReason);
+}
+
+bool GoToRow::GoToTyped(GoToRowDialog& box) {
+  const QString typed = box.TypedText();
+  const std::string text = typed.toStdString();
+  const int32_t last = grid_->Grid()->RowCount() - 1;
+  const QString trimmed = QString::fromStdString(std::string(griddata::TrimmedRowText(text)));
+  const griddata::TypedRow read = griddata::ReadTypedRow(text, LocaleGroupSeparator(), last + 1);
+  if (read.kind == griddata::TypedRow::Kind::kNotARow) {
+    box.ShowTyped(typed);
+    box.SetNote(NotARowNote(trimmed, last));
+    return false;
+  }
+  if (read.kind == griddata::TypedRow::Kind::kRow) return Go(read.row, box);
+  // Past the last row: the last row, or the last one shown.
+  const griddata::RowMap& rows = grid_->RowMapping();
+  const bool lastShown = grid_->ShowsAllRows() || rows.ToViewRow(last) >= 0;
+  const int32_t target = lastShown ? last : rows.ToGridRow(grid_->ViewRowCount() - 1);
+  grid_->SetCurrentCell(grid_->CurrentCol(), target);
+  box.SetRow(target);
+  box.SetNote(PastLastNote(trimmed, target, lastShown));
+  return false;
 }
 
 bool GoToRow::Go(int32_t row, GoToRowDialog& box) {

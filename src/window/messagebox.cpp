@@ -39,7 +39,9 @@ void LineKeepingMessageBox::FitLongestLine() {
   setFixedSize(w, h);
   // Centred on the window it belongs to, as Qt places a box with a parent,
   // for its final size; on the screen.
-  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  const QWidget* owner = centreOn_ != nullptr       ? centreOn_->window()
+                         : parentWidget() != nullptr ? parentWidget()->window()
+                                                     : nullptr;
   const QPoint centre = owner != nullptr ? owner->frameGeometry().center() : screenArea.center();
   QRect placed(QPoint(0, 0), frameGeometry().size());
   placed.moveCenter(centre);

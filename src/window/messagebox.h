@@ -12,10 +12,15 @@ namespace prx448 {
 // A QMessageBox wraps any line wider than half the screen or so. Each line of
 // a message stays one line here: the box grows to its longest line, and only
 // a line wider than the screen wraps. It is centred on its parent's window
-// (on the screen without one) for its final size.
+// (on the screen without one), or on the window CentreOn names, for its
+// final size.
 class LineKeepingMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
+
+  // For a box without a parent that opens over a window all the same; the
+  // window must outlive the box's showing (nullptr again after it).
+  void CentreOn(QWidget* window) { centreOn_ = window; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -24,6 +29,8 @@ class LineKeepingMessageBox : public QMessageBox {
 
  private:
   void FitLongestLine();
+
+  QWidget* centreOn_ = nullptr;
 };
 
 // The caption of every message box: the application title.

@@ -98,6 +98,81 @@ TEST_F(GoToRowTest, InAViewOfSomeRowsGoesToTheNextRowShownAndSaysSo) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));  // the view shows the same rows
 }
 
+TEST_F(GoToRowTest, ReadsTheWholeTextAndAnswersWhatIsNoRow) {
+  std::string lines;
+  for (int i = 0; i < 50; ++i) lines += "id,MA,x\r\n";
+  Load(lines);
+  Browse(1, 3);
+  struct Step {
+    const char* typed;
+    At current;        // after Enter
+    const char* note;  // "" when the box closed
+    const char* field;  // the field's text after Enter
+  };
+  const Step steps[] = {
+      // Not the digits that fit ("9"): the last row, said so.
+      {"99999999999999999999", At(1, 49),
+       "Row 99999999999999999999 is past the last row: this is row 49, the last one.", "49"},
+      {"50", At(1, 49), "Row 50 is past the last row: this is row 49, the last one.", "49"},
+      {"abc", At(1, 49), "\"abc\" is not a row number: type a row number from 0 to 49.", "abc"},
+      {"-3", At(1, 49), "\"-3\" is not a row number: type a row number from 0 to 49.", "-3"},
+      {"  12  ", At(1, 12), "", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
+    std::string note = "(the box closed)";
+    std::string field;
+    bool open = false;
+    At current;
+    ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog* box) {
+      Ask(step.typed);
+      current = Current();
+      open = box->isVisible();
+      if (open) {
+        note = box->Note().toStdString();
+        field = box->Field()->text().toStdString();
+        box->reject();
+      }
+    }));
+    EXPECT_EQ(current, step.current);
+    EXPECT_EQ(open, *step.note != '\0');
+    if (open) {
+      EXPECT_EQ(note, step.note);
+      EXPECT_EQ(field, step.field);
+    }
+  }
+  // Enter on the last row filled in closes the box there; an emptied field
+  // asks for a number.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
+  std::string emptyNote;
+  ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog* box) {
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    emptyNote = box->Note().toStdString();
+    Ask("123456789012");
+    Key(Qt::Key_Return);
+  }));
+  EXPECT_EQ(emptyNote, "Type a row number from 0 to 49.");
+  EXPECT_EQ(Current(), At(1, 49));
+}
+
+TEST_F(GoToRowTest, PastTheLastRowInAViewOfSomeRowsGoesToTheLastOneShown) {
+  // Rows 1 and 3 hold bad cells; the grid's last row, 5, is not shown.
+  Load("a,MA,x\r\nb,TX,x\r\nc,CA,x\r\nd,ny,x\r\ne,NY,x\r\nf,MA,x\r\n");
+  Key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(grid->ViewRowCount(), 2);
+  std::string note;
+  ASSERT_TRUE(WithBox([&] { Key(Qt::Key_G, Qt::ControlModifier); }, [&](GoToRowDialog* box) {
+    Ask("7");
+    note = box->Note().toStdString();
+    box->reject();
+  }));
+  EXPECT_EQ(note, "Row 7 is past the last row: this is row 3, the last one shown.");
+  EXPECT_EQ(Current(), At(0, 3));
+}
+
 TEST_F(GoToRowTest, ReachedFromAButton) {
   Load(kSixLines);
   Browse(1, 2);

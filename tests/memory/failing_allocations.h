@@ -16,6 +16,12 @@ void ArmAllocations(int64_t failAt);
 int64_t DisarmAllocations();
 // Whether the allocation numbered as armed has been failed since.
 bool AllocationFailed();
+// From now on only the allocations asked for from outside the shared
+// libraries whose file names hold `libraryPart` are counted and failed
+// (nullptr: all, again). The GUI toolkit's own code does not survive an
+// exception through its frames, so a test of the program's window counts
+// what the program's code, and the C++ library on its behalf, asks for.
+void CountOnlyCallersOutside(const char* libraryPart);
 
 // Counts while it lives, failing the one numbered `failAt`.
 class FailingAllocations {

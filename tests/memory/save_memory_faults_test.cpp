@@ -1,7 +1,9 @@
 // Saving when memory runs short: every allocation of a save failed in turn,
 // and the address space capped just above what is in use. A save either
-// ends saved and confirmed, or fails with "Stream write error" with the old
-// file byte for byte and nothing left beside it.
+// ends saved and confirmed, or fails with "Stream write error" (or, in
+// place, for want of memory for the old content's copy, "Not enough memory
+// to save safely: ...") with the old file byte for byte and nothing left
+// beside it.
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 
 #include "core/child_process.h"
 #include "core/scratch_files.h"
+#include "griddata/files/file_io_calls.h"
 #include "griddata/grid_error.h"
 #include "griddata/interfaces.h"
 #include "griddata/prx448_core.h"
@@ -119,7 +122,8 @@ class SaveMemoryFaults : public ::testing::Test {
       EXPECT_EQ(messages.confirmed, 1);
       EXPECT_TRUE(ReadBytes(Path("out.txt")) == expected_) << "the saved file differs";
     } else {
-      EXPECT_EQ(error, "Stream write error");
+      // In place, the copy of the old content may be what could not be made.
+      EXPECT_TRUE(error == "Stream write error" || (target == Target::kInPlace && error == kNoRoomToKeep)) << error;
       EXPECT_EQ(messages.confirmed, 0);
       if (target != Target::kNew) {
         EXPECT_EQ(ReadBytes(Path("out.txt")), kOld);
@@ -136,6 +140,7 @@ class SaveMemoryFaults : public ::testing::Test {
   }
 
   static inline const std::string kOld = "old,file\r\nof three,lines\r\n\r\n";
+  static inline const std::string kNoRoomToKeep = "Not enough memory to save safely: the file is as it was.";
   ScratchDir scratch_;
   Tprx448Core core;
   CountingMessages messages;
@@ -162,6 +167,69 @@ TEST_F(SaveMemoryFaults, EveryAllocationFailedInTurn) {
         if (HasFailure()) return;
       }
     }
+  }
+}
+
+// A disk whose first positioned write takes a few bytes and then fails once,
+// so that a rewrite in place fails after it has overwritten the file; the
+// writes after it (the old content put back) succeed.
+class WriteFailsOnceInPlace {
+ public:
+  WriteFailsOnceInPlace() {
+    left_ = 10;
+    failed_ = false;
+    ActiveFileIoCalls().pwrite = &Pwrite;
+  }
+  WriteFailsOnceInPlace(const WriteFailsOnceInPlace&) = delete;
+  WriteFailsOnceInPlace& operator=(const WriteFailsOnceInPlace&) = delete;
+  ~WriteFailsOnceInPlace() { ActiveFileIoCalls() = SystemFileIoCalls(); }
+
+ private:
+  static ssize_t Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+    if (!failed_ && left_ == 0) {
+      failed_ = true;
+      errno = EIO;
+      return -1;
+    }
+    if (!failed_) count = std::min(count, left_);
+    const ssize_t n = ::pwrite(fd, buffer, count, offset);
+    if (n > 0 && !failed_) left_ -= static_cast<size_t>(n);
+    return n;
+  }
+  static inline size_t left_ = 0;
+  static inline bool failed_ = false;
+};
+
+// The copy of the old content refused, and then a write failing: the save
+// must not go ahead without the copy, or the failed write would leave the
+// file damaged with no way back.
+TEST_F(SaveMemoryFaults, InPlaceWithTheWriteFailingEveryAllocationFailedInTurn) {
+  for (const int threads : {1, 2}) {
+    core.SetLoadThreads(threads);
+    SCOPED_TRACE(threads);
+    MakeTarget(Target::kInPlace);
+    int64_t count = 0;
+    {
+      WriteFailsOnceInPlace disk;
+      ASSERT_EQ(SaveFailing(-1, count), "Stream write error");
+    }
+    ASSERT_EQ(ReadBytes(Path("out.txt")), kOld) << "the old content was not put back";
+    bool refused = false;
+    for (int64_t failAt = 0; failAt < count; ++failAt) {
+      SCOPED_TRACE(failAt);
+      MakeTarget(Target::kInPlace);
+      int64_t made = 0;
+      std::string error;
+      {
+        WriteFailsOnceInPlace disk;
+        error = SaveFailing(failAt, made);
+      }
+      ASSERT_FALSE(error.empty());
+      ExpectSavedOrKept(Target::kInPlace, error);
+      refused = refused || error == kNoRoomToKeep;
+      if (HasFailure()) return;
+    }
+    EXPECT_TRUE(refused) << "no failed allocation was the old content's copy";
   }
 }
 
@@ -198,15 +266,19 @@ TEST_F(SaveMemoryFaults, AnAddressSpaceLimitFailsTheSaveOnEveryPath) {
       try {
         core.SaveStringGrid(Path("out.txt"));
       } catch (const GridError& e) {
-        return std::string(e.what()) == "Stream write error" && messages.confirmed == 0 ? 1 : 2;
+        const std::string error = e.what();
+        if (messages.confirmed != 0) return 2;
+        if (error == "Stream write error") return 1;
+        return target == Target::kInPlace && error == kNoRoomToKeep ? 5 : 2;
       } catch (...) {
         return 3;
       }
       return messages.confirmed == 1 ? 0 : 4;
     });
-    ASSERT_TRUE(code == 0 || code == 1) << "2: wrong message, 3: not the grid's error, 4: not confirmed, 90: no limit";
+    ASSERT_TRUE(code == 0 || code == 1 || code == 5)
+        << "2: wrong message, 3: not the grid's error, 4: not confirmed, 90: no limit";
     messages.confirmed = code == 0 ? 1 : 0;  // as the child saw it
-    ExpectSavedOrKept(target, code == 0 ? "" : "Stream write error");
+    ExpectSavedOrKept(target, code == 0 ? "" : code == 1 ? "Stream write error" : kNoRoomToKeep);
   }
 }
 

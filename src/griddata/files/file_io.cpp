@@ -30,6 +30,8 @@ void ThrowNotDurable(const std::string& name) {
                   "a power cut now may still undo the save.");
 }
 
+void ThrowNoRoomToKeep() { throw GridError("Not enough memory to save safely: the file is as it was."); }
+
 std::optional<std::string> RoomForOldContent(uint64_t oldSize, uint64_t textSize) {
   constexpr uint64_t kAlwaysKeptBytes = uint64_t{64} << 20;
   if ((oldSize > kAlwaysKeptBytes && oldSize > textSize) || oldSize > std::numeric_limits<size_t>::max()) {
@@ -39,9 +41,9 @@ std::optional<std::string> RoomForOldContent(uint64_t oldSize, uint64_t textSize
   try {
     room.resize(static_cast<size_t>(oldSize));
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    ThrowNoRoomToKeep();
   } catch (const std::length_error&) {
-    return std::nullopt;
+    ThrowNoRoomToKeep();
   }
   return room;
 }

@@ -37,11 +37,16 @@ bool MakeAndWrite(const TextSource& text, PieceWriter& write) noexcept {
 
 // Room for the content of a file of `oldSize` bytes about to be rewritten in
 // place by a text of `textSize` bytes, so that a failed rewrite can put it
-// back; none when it is too big to keep or memory runs short. Below 64 MiB
-// a file is always kept; above it, as long as it is no bigger than the text
-// that replaces it, which costs at most one more copy of the text, less than
-// the grid the text is made from already holds.
+// back; none when it is too big to keep. Below 64 MiB a file is always kept;
+// above it, as long as it is no bigger than the text that replaces it, which
+// costs at most one more copy of the text, less than the grid the text is
+// made from already holds. A copy to be kept that memory cannot hold fails
+// the save (ThrowNoRoomToKeep) before a byte is written: without it a failed
+// write would leave the file damaged for good.
 std::optional<std::string> RoomForOldContent(uint64_t oldSize, uint64_t textSize);
+
+// "Not enough memory to save safely: the file is as it was."
+[[noreturn]] void ThrowNoRoomToKeep();
 
 // A regular file open for reading, or the load's failure: "Unable to open
 // file" when it cannot be opened, is not a regular file, or a read fails.
