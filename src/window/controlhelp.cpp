@@ -11,7 +11,10 @@ namespace prx448 {
 
 namespace {
 
-QString AbsolutePath(const char* name) { return QDir::current().absoluteFilePath(QString::fromUtf8(name)); }
+// As the system writes paths: with backslashes on Windows.
+QString AbsolutePath(const char* name) {
+  return QDir::toNativeSeparators(QDir::current().absoluteFilePath(QString::fromUtf8(name)));
+}
 
 struct ButtonWords {
   const char* name;

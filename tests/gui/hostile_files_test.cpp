@@ -1,9 +1,11 @@
 // Hostile data files through the real Load button. Each ends with the grid
 // loaded, or with one error report and the grid exactly as it was; nothing
 // the user had is lost, and the window goes on working.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -261,6 +263,9 @@ TEST_F(HostileFiles, LineOfTenThousandCommas) {
 }
 
 TEST_F(HostileFiles, NamesThatAreNotRegularFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and symbolic links are POSIX's; Windows' devices are load_save_windows_test's";
+#else
   struct Case {
     const char* what;
     void (*make)(const std::string& path);
@@ -307,6 +312,7 @@ TEST_F(HostileFiles, NamesThatAreNotRegularFiles) {
     ::unlink((path + ".other").c_str());
   }
   ExpectStillWorking();
+#endif
 }
 
 // A file that another program grows and cuts back while it is read: a load
@@ -314,6 +320,9 @@ TEST_F(HostileFiles, NamesThatAreNotRegularFiles) {
 // prefix of the same repeated line, so every row but the last holds that
 // line's fields, and every cell holds a prefix of its field.
 TEST_F(HostileFiles, FileGrowingAndShrinkingWhileRead) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the writer cuts and grows the file through POSIX's ftruncate and pwrite";
+#else
   const std::string line = "1234,MA,Boston,x,y,z,w\n";
   const std::vector<std::string> fields = {"1234", "MA", "Boston", "x", "y", "z", "w"};
   std::string full;
@@ -380,4 +389,5 @@ TEST_F(HostileFiles, FileGrowingAndShrinkingWhileRead) {
   writer.join();
   EXPECT_GT(truncations.load(), 1);
   ExpectStillWorking();
+#endif
 }

@@ -3,10 +3,11 @@
 // keystrokes into one cell of a long row. The heap in use must stay flat once
 // the toolkit's caches have warmed up; in the sanitizer build LeakSanitizer
 // checks the rest at exit.
-#include <malloc.h>
-
 #include <cstddef>
-#include <string>
+#include <string>  // before the test below: glibc's headers define __GLIBC__
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "grid_fixture.h"
 
@@ -22,11 +23,20 @@ namespace {
 size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
   return __sanitizer_get_current_allocated_bytes();
-#else
+#elif defined(__GLIBC__)
   const struct mallinfo2 info = ::mallinfo2();
   return info.uordblks + info.hblkhd;
+#else
+  return 0;  // the tests that need it skip
 #endif
 }
+
+// Skips a test where the heap cannot be measured.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__GLIBC__)
+#define SKIP_WITHOUT_HEAP_MEASURE() GTEST_SKIP() << "the heap is measured through glibc or the sanitizer"
+#else
+#define SKIP_WITHOUT_HEAP_MEASURE() (void)0
+#endif
 
 // 30 lines, so that rows past the colour tables take part; the round number
 // changes the first field so that no two rounds load the same bytes.
@@ -44,6 +54,7 @@ std::string DataFile(int round) {
 using Soak = GridFixture;
 
 TEST_F(Soak, LoadEditSaveRoundsKeepTheHeapFlat) {
+  SKIP_WITHOUT_HEAP_MEASURE();
   constexpr int kRounds = 2000;
   constexpr int kWarmUp = 200;
   // Flat means within a few hundred bytes here; a leak of 150 bytes a round
@@ -98,6 +109,7 @@ TEST_F(Soak, LoadEditSaveRoundsKeepTheHeapFlat) {
 // Typing into one cell of a long row, without ever reloading: every keystroke
 // writes the cell, and what it costs must not stay behind.
 TEST_F(Soak, KeystrokesIntoALongRowKeepTheHeapFlat) {
+  SKIP_WITHOUT_HEAP_MEASURE();
   constexpr int kKeystrokes = 100000;
   constexpr size_t kMargin = 4u << 20;
   std::string line = "id0,MA,abc";

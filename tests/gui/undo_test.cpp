@@ -2,9 +2,11 @@
 // back exactly, checked cells are re-checked, the change is selected, and a
 // load starts a new history.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -36,6 +38,7 @@ class Undo : public GridFixture {
   }
 };
 
+#ifndef _WIN32
 // A read that marks the file as written, as another program writing it
 // would, when the second reading of it from its start reaches the end.
 struct WrittenOnSecondReading {
@@ -50,6 +53,7 @@ struct WrittenOnSecondReading {
     return n;
   }
 };
+#endif
 
 }  // namespace
 
@@ -153,6 +157,9 @@ TEST_F(Undo, UndoAfterALoadDoesNothing) {
 // file; when that read then finds the file changed, the load fails with every
 // cell empty, and the history of the lost texts goes with them.
 TEST_F(Undo, ALoadThatLetTheTextsGoForgetsTheHistory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the file is marked as written through POSIX's futimens on the reading descriptor";
+#else
   Load(kSixLines);
   Browse(0, 0);
   Type("changed");
@@ -175,6 +182,7 @@ TEST_F(Undo, ALoadThatLetTheTextsGoForgetsTheHistory) {
   EXPECT_EQ(All(), emptied);
   EXPECT_EQ(Save(), std::string(6, ',') + "\r\n" + std::string(6, ',') + "\r\n" + std::string(6, ',') + "\r\n" +
                         std::string(6, ',') + "\r\n" + std::string(6, ',') + "\r\n" + std::string(6, ',') + "\r\n");
+#endif
 }
 
 TEST_F(Undo, InsideAnOpenEditorCtrlZIsTheEditBoxsOwn) {

@@ -98,8 +98,8 @@ TEST_F(VerdictViews, ButtonToolTipsSayWhatTheyDo) {
     QString mustHold;
   };
   const std::vector<ButtonCase> cases = {
-      {"buLoad", dir + "/TestDataPRX448.txt"},
-      {"buSaveWithNewName", dir + "/TmpPRX448SavedFile.txt"},
+      {"buLoad", QDir::toNativeSeparators(dir + "/TestDataPRX448.txt")},
+      {"buSaveWithNewName", QDir::toNativeSeparators(dir + "/TmpPRX448SavedFile.txt")},
       {"buResizeCols", "widest text"},
       {"buAbout", "this program"},
       {"buLinkToWebClick", "clipboard"},
@@ -119,13 +119,30 @@ TEST_F(VerdictViews, ButtonToolTipsSayWhatTheyDo) {
   const QString previous = QDir::currentPath();
   QDir::setCurrent(other.path());
   auto* load = window->findChild<QPushButton*>("buLoad");
-  const QString moved = QDir(other.path()).absoluteFilePath("TestDataPRX448.txt");
+  const QString moved = QDir::toNativeSeparators(QDir(other.path()).absoluteFilePath("TestDataPRX448.txt"));
   EXPECT_TRUE(ToolTipAt(load, load->rect().center()).contains(moved));
   // A screen reader reaching the button by the keyboard reads the new path too.
   auto* save = window->findChild<QPushButton*>("buSaveWithNewName");
   save->setFocus(Qt::TabFocusReason);
-  EXPECT_TRUE(save->accessibleDescription().contains(QDir(other.path()).absoluteFilePath("TmpPRX448SavedFile.txt")));
+  EXPECT_TRUE(save->accessibleDescription().contains(
+      QDir::toNativeSeparators(QDir(other.path()).absoluteFilePath("TmpPRX448SavedFile.txt"))));
   QDir::setCurrent(previous);
+}
+
+// A path in the help is written as the system writes it: on Windows with
+// backslashes only, from the drive on (C:\...\TmpPRX448SavedFile.txt).
+TEST_F(VerdictViews, ButtonHelpPathsUseTheSystemsSeparators) {
+  for (const char* name : {"buLoad", "buSaveWithNewName"}) {
+    auto* button = window->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    const QString tip = ToolTipAt(button, button->rect().center());
+    const QString native = QDir::toNativeSeparators(QDir::currentPath());
+    EXPECT_TRUE(tip.contains(native + QDir::separator())) << name << ": " << tip.toStdString();
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(tip.contains('/')) << name << ": " << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral(":\\"))) << name << ": " << tip.toStdString();
+#endif
+  }
 }
 
 TEST_F(VerdictViews, F8AndShiftF8VisitTheBadCellsWrappingRound) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the configured build tree, checks it with
 # lintian (no error, no warning), unpacks it with dpkg-deb -x into a scratch
-# root and runs the unpacked program under Xvfb with real X input: Load and
-# Save on the sample data, and its window class against the desktop entry.
+# root and starts it as the desktop entry does, through the unpacked launcher
+# with a fresh HOME, under Xvfb with real X input: the data folder and the
+# sample in it, Load and Save there, and the window class against the desktop
+# entry.
 # The package is never installed. Usage: package.sh <build dir> <source dir>
 set -uo pipefail
 build="$(realpath "$1")"
@@ -35,11 +37,23 @@ dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "depends: $(dpkg-d
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 
-# --- the unpacked program on the sample data ----------------------------------
-data="$work/data"
-mkdir "$data"
-cp "$source_dir/examples/TestDataPRX448.txt" "$data/"
-start_program "$data"
+# --- the desktop's start, through the launcher, with a fresh HOME ------------
+exec_line="$(sed -n 's/^Exec=//p' "$root"/usr/share/applications/*.desktop)"
+[ "$exec_line" = prx448-start ] || fail "desktop entry Exec=$exec_line"
+[ -x "$root/usr/bin/prx448-start" ] || die "no executable usr/bin/prx448-start"
+cmp -s "$source_dir/examples/TestDataPRX448.txt" "$root/usr/share/prx448/TestDataPRX448.txt" ||
+  fail "usr/share/prx448/TestDataPRX448.txt is not the sample data"
+[ -L "$root/usr/share/man/man1/prx448-start.1.gz" ] || fail "no manual page link for prx448-start"
+home="$work/home"
+mkdir "$home"
+prog="$root/usr/bin/prx448-start"
+HOME="$home" start_program "$home"
+data="$home/PRX448"
+[ -d "$data" ] || fail "the launcher made no $data"
+cmp -s "$source_dir/examples/TestDataPRX448.txt" "$data/TestDataPRX448.txt" ||
+  fail "the launcher did not copy the sample into $data"
+[ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] ||
+  fail "the program runs in $(readlink "/proc/$app_pid/cwd"), not $data"
 
 # The window class the desktop uses to tie the window to its entry.
 wm_class="$(xprop -id "$main_wid" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"$/\2/p')"
@@ -47,25 +61,12 @@ entry_class="$(sed -n 's/^StartupWMClass=//p' "$root"/usr/share/applications/*.d
 [ -n "$wm_class" ] && [ "$wm_class" = "$entry_class" ] ||
   fail "window class '$wm_class', desktop entry StartupWMClass '$entry_class'"
 
-click_load
-if wait_for_box 10; then fail "Load of the sample data showed a box"; key_to_box Return; fi
+load_shows_bad_cells
 click_save
 if wait_for_box; then key_to_box Return; else fail "no save confirmation"; fi
-# The sample's fields with spaces come back quoted; every line ends with CR LF.
-printf '%s\r\n' \
-  '1001,MA,Boston,Adams,John,02108,125.00' \
-  '1002,NY,Albany,Davis,Ruth,12207,310.75' \
-  '1003,MA,Framingham,Chen,Li,01701,42.10' \
-  '1004,TX,Austin,Evans,Carl,73301,19.99' \
-  '1005,ma,Salem,Foster,Ann,01970,57.00' \
-  '1006,,Oakland,Garcia,Luis,94607,64.20' \
-  '1007,MAX,Lowell,Hughes,Tom,01852,12.00' \
-  '1008,MA,Northampton,Ito,Ken,01060,230.40' \
-  '1009,CA,"San Francisco",Jones,Amy,94103,99.95' \
-  '1010,CA,"La Cañada",Kim,Soo,91011,75.25' \
-  '1011,NY,,Lopez,Eva,10001,18.00' \
-  '1012,Ny,"Piñon Hills",Moore,Dan,92372,46.80' >"$work/expected"
-cmp -s "$work/expected" "$data/TmpPRX448SavedFile.txt" ||
+# The sample's fields with spaces come back quoted; every line ends with CR LF
+# (tests/package/sample_saved.txt, which the Windows installer's test uses too).
+cmp -s "$source_dir/tests/package/sample_saved.txt" "$data/TmpPRX448SavedFile.txt" ||
   fail "saved bytes: $(od -c "$data/TmpPRX448SavedFile.txt" 2>&1 | head -n5)"
 
 click_quit

@@ -138,6 +138,27 @@ wait_for_exit() {
   done
 }
 
+# red_pixels: how many pixels of the main window show a bad cell's red
+# (#FF0000); "no screenshot" when the window cannot be captured.
+red_pixels() {
+  import -window "$main_wid" "$work/shot.png" 2>"$work/import.log" || { echo "no screenshot"; return; }
+  convert "$work/shot.png" -depth 8 txt:- | grep -ci '#FF0000 '
+}
+
+# load_shows_bad_cells [TENTHS]: Load on the sample data shows no box within
+# TENTHS tenths of a second (default 10), and the bad cells' red shows where
+# there was none.
+load_shows_bad_cells() {
+  local before after
+  before="$(red_pixels)"
+  click_load
+  if wait_for_box "${1:-10}"; then fail "Load of the sample data showed a box"; key_to_box Return; fi
+  sleep 1
+  after="$(red_pixels)"
+  [ "$before" = 0 ] && [ "$after" -gt 1000 ] 2>/dev/null ||
+    fail "red pixels before Load: $before, after: $after (the sample's bad cells do not show)"
+}
+
 # finish NAME: the script's verdict, with the program's output on failure.
 finish() {
   if [ "$failures" -ne 0 ]; then
