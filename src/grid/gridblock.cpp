@@ -5,15 +5,15 @@
 
 void GridWidget::SelectWholeColumn() {
   if (!HasCells()) return;
-  anchorCol_ = curCol_;
-  blockAllRows_ = true;
+  sel_.anchor.col = sel_.current.col;
+  sel_.allRows = true;
   viewport()->update();
 }
 
 void GridWidget::SelectWholeRow() {
   if (!HasCells()) return;
-  anchorRow_ = curRow_;
-  blockAllCols_ = true;
+  sel_.anchor.viewRow = sel_.current.viewRow;
+  sel_.allCols = true;
   viewport()->update();
 }
 
@@ -25,17 +25,13 @@ void GridWidget::CloseEditFillingBlock() {
   }
   // The fill joins the edit's change, so it comes while the edit is open.
   emit fillRequested(block);
-  const int anchorCol = anchorCol_;
-  const int anchorRow = anchorRow_;
-  const bool allRows = blockAllRows_;
-  const bool allCols = blockAllCols_;
+  const griddata::GridSelection selected = sel_;
   CloseEdit(Move::None, true);
   // The block stays selected, to be seen, copied or filled again.
-  if (HasCells() && !editing_) {
-    anchorCol_ = anchorCol;
-    anchorRow_ = anchorRow;
-    blockAllRows_ = allRows;
-    blockAllCols_ = allCols;
+  if (HasCells() && !editor_->IsOpen()) {
+    sel_.anchor = selected.anchor;
+    sel_.allRows = selected.allRows;
+    sel_.allCols = selected.allCols;
     ClampCurrent();
     viewport()->update();
   }

@@ -3,8 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-
-#include "grid/gridwidget.h"
+#include <QWidget>
 
 namespace {
 
@@ -94,7 +93,7 @@ const Table& GridCommandTable() {
 
 const GridCommandEntry& GridCommandOf(GridCommand id) { return GridCommandTable()[static_cast<size_t>(id)]; }
 
-GridCommands::GridCommands(GridWidget* grid) : QObject(grid), grid_(grid) {
+GridCommands::GridCommands(QWidget* grid) : QObject(grid), grid_(grid) {
   for (const Entry& entry : GridCommandTable()) {
     auto* action = new QAction(this);
     action->setObjectName(QString::fromUtf8(entry.objectName));

@@ -27,7 +27,7 @@
 #include <array>
 #include <functional>
 
-class GridWidget;
+class QWidget;
 class QAction;
 class QMenu;
 
@@ -77,7 +77,7 @@ class GridCommands : public QObject {
  public:
   // A child of the grid; the commands' actions are the grid's, each with a
   // shortcut of the whole window.
-  explicit GridCommands(GridWidget* grid);
+  explicit GridCommands(QWidget* grid);
 
   // What the command does. It runs with the keyboard focus in the grid (or
   // in its open cell editor).
@@ -98,7 +98,7 @@ class GridCommands : public QObject {
   static size_t Index(GridCommand id) { return static_cast<size_t>(id); }
   void Run(GridCommand id);
 
-  GridWidget* grid_;
+  QWidget* grid_;
   std::array<QAction*, static_cast<size_t>(GridCommand::Count)> actions_{};
   std::array<std::function<void()>, static_cast<size_t>(GridCommand::Count)> runs_;
 };

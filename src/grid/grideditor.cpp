@@ -1,5 +1,4 @@
-// The cell editor: opening it on the current cell, storing each change of its
-// text in the cell, the keys it acts on, and closing it with a move.
+#include "grid/grideditor.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -8,117 +7,104 @@
 #include <string>
 
 #include "grid/editortext.h"
+#include "grid/fieldlength.h"
 #include "grid/gridcommands.h"
-#include "grid/gridwidget.h"
+#include "grid/singlelinevalidator.h"
 
-void GridWidget::PlaceEditor() { editor_->setGeometry(ViewCellRect(curCol_, curRow_).adjusted(1, 1, -1, -1)); }
-
-bool GridWidget::EditorIsOpenOn(int32_t col, int32_t row) const {
-  return editing_ && col == curCol_ && row == GridRowOf(curRow_);
+GridEditor::GridEditor(QWidget* grid, QWidget* viewport) : grid_(grid), line_(new QLineEdit(viewport)) {
+  line_->setObjectName(QStringLiteral("cellEditor"));
+  line_->setFrame(false);
+  line_->setValidator(new SingleLineValidator(line_));
+  line_->setMaxLength(kCellTextFieldLength);
+  line_->hide();
+  line_->installEventFilter(this);
+  connect(line_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!reloading_ && open_) emit textEdited(text);
+  });
 }
 
-void GridWidget::ReloadEditor() {
-  if (!editing_ || grid_ == nullptr) return;
-  const std::string_view cell = grid_->CellText(curCol_, GridRowOf(curRow_));
-  // The check after each keystroke writes back the text just typed; setting
-  // it again would put the caret at the end and clear the undo history.
-  if (CellBytesOf(editor_->text()) == cell) return;
+GridEditor::~GridEditor() {
+  // The line editor outlives this object inside the viewport: nothing of it
+  // may reach here once it is gone.
+  line_->removeEventFilter(this);
+  disconnect(line_, nullptr, this, nullptr);
+}
+
+void GridEditor::SetFont(const QFont& font) { line_->setFont(font); }
+
+bool GridEditor::CanHold(const QString& text) const { return text.size() <= line_->maxLength(); }
+
+void GridEditor::SetTextQuietly(const QString& text) {
   reloading_ = true;
-  editor_->setText(EditorTextOf(cell));  // caret at the end, nothing selected
+  line_->setText(text);  // caret at the end, nothing selected
   reloading_ = false;
 }
 
-bool GridWidget::OpenEdit() {
-  if (!HasCells() || editing_) return false;
-  const QString text = EditorTextOf(grid_->CellText(curCol_, GridRowOf(curRow_)));
-  // The editor holds at most maxLength() characters: opened on a longer text
-  // it would cut the cell short at the first keystroke.
-  if (text.size() > editor_->maxLength()) {
-    QApplication::beep();
-    return false;
-  }
-  editing_ = true;
-  ScrollToCell(curCol_, curRow_);
-  PlaceEditor();
-  reloading_ = true;  // setting the text of the hidden editor is no edit
-  editor_->setText(text);
-  reloading_ = false;
-  editor_->show();
-  editor_->setFocus(Qt::OtherFocusReason);
-  editor_->selectAll();
-  UpdateCurrentCellRect();
-  emit editOpened();
-  return true;
+void GridEditor::Open(const QString& text, const QRect& cellRect) {
+  open_ = true;
+  Place(cellRect);
+  SetTextQuietly(text);
+  line_->show();
+  line_->setFocus(Qt::OtherFocusReason);
+  line_->selectAll();
 }
 
-void GridWidget::EditorTextChanged(const QString& text) {
-  if (reloading_ || !editing_ || grid_ == nullptr) return;
-  const std::string typed = CellBytesOf(text);
-  const int row = GridRowOf(curRow_);
-  if (grid_->CellText(curCol_, row) != typed) grid_->StoreEditorText(curCol_, row, typed);
-  emit setEditText(curCol_, row, text);
+void GridEditor::Place(const QRect& cellRect) { line_->setGeometry(cellRect.adjusted(1, 1, -1, -1)); }
+
+void GridEditor::Reload(std::string_view cell) {
+  if (!open_ || CellBytesOf(line_->text()) == cell) return;
+  SetTextQuietly(EditorTextOf(cell));
 }
 
-void GridWidget::CloseEdit(Move move, bool takeFocus) {
-  if (!editing_ || closing_ || grid_ == nullptr) return;
+void GridEditor::Close(bool takeFocus, const std::function<void(const QString&)>& lastText) {
+  if (!open_ || closing_) return;
   closing_ = true;
-  emit setEditText(curCol_, GridRowOf(curRow_), editor_->text());
-  editing_ = false;
-  // Focus first, so that hiding the focused editor does not pass the focus on.
-  if (takeFocus) setFocus(Qt::OtherFocusReason);
-  editor_->hide();
+  lastText(line_->text());
+  open_ = false;
+  if (takeFocus) grid_->setFocus(Qt::OtherFocusReason);
+  line_->hide();
   closing_ = false;
-  emit editClosed();
-
-  int col = curCol_;
-  int row = curRow_;
-  switch (move) {
-    case Move::None: break;
-    case Move::Left: --col; break;
-    case Move::Right: ++col; break;
-    case Move::Up: --row; break;
-    case Move::Down: ++row; break;
-    case Move::PageUp: row -= PageRows(); break;
-    case Move::PageDown: row += PageRows(); break;
-  }
-  MoveCurrent(col, row, false);
 }
 
-bool GridWidget::EditorKey(QKeyEvent* event) {
+void GridEditor::Drop() {
+  open_ = false;
+  line_->hide();
+}
+
+bool GridEditor::Key(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   const bool shift = mods & Qt::ShiftModifier;
-  const int length = static_cast<int>(editor_->text().size());
-  const bool wholeSelected = editor_->hasSelectedText() && editor_->selectionLength() == length;
-  const bool noSelection = !editor_->hasSelectedText();
+  const int length = static_cast<int>(line_->text().size());
+  const bool wholeSelected = line_->hasSelectedText() && line_->selectionLength() == length;
+  const bool noSelection = !line_->hasSelectedText();
+  // Left and Right leave the cell from the whole text selected, or from the
+  // caret at that end of it.
+  const auto leavesAt = [&](int end) { return mods == Qt::NoModifier && (wholeSelected || (noSelection && line_->cursorPosition() == end)); };
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (mods & (Qt::AltModifier | Qt::ControlModifier)) {
-        CloseEditFillingBlock();
+        emit fillAsked();
       } else {
-        CloseEdit(shift ? Move::Left : Move::Right, true);
+        emit closeAsked(shift ? Move::Left : Move::Right);
       }
       return true;
-    case Qt::Key_Up: CloseEdit(Move::Up, true); return true;
-    case Qt::Key_Down: CloseEdit(Move::Down, true); return true;
-    case Qt::Key_PageUp: CloseEdit(Move::PageUp, true); return true;
-    case Qt::Key_PageDown: CloseEdit(Move::PageDown, true); return true;
+    case Qt::Key_Up: emit closeAsked(Move::Up); return true;
+    case Qt::Key_Down: emit closeAsked(Move::Down); return true;
+    case Qt::Key_PageUp: emit closeAsked(Move::PageUp); return true;
+    case Qt::Key_PageDown: emit closeAsked(Move::PageDown); return true;
     case Qt::Key_Left:
-      if (mods == Qt::NoModifier && (wholeSelected || (noSelection && editor_->cursorPosition() == 0))) {
-        CloseEdit(Move::Left, true);
-        return true;
-      }
-      return false;
+      if (!leavesAt(0)) return false;
+      emit closeAsked(Move::Left);
+      return true;
     case Qt::Key_Right:
-      if (mods == Qt::NoModifier && (wholeSelected || (noSelection && editor_->cursorPosition() == length))) {
-        CloseEdit(Move::Right, true);
-        return true;
-      }
-      return false;
+      if (!leavesAt(length)) return false;
+      emit closeAsked(Move::Right);
+      return true;
     case Qt::Key_F2:
       if (wholeSelected) {
-        editor_->deselect();
-        editor_->setCursorPosition(length);
+        line_->deselect();
+        line_->setCursorPosition(length);
       }
       return true;
     case Qt::Key_Tab:
@@ -126,36 +112,33 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
       // The editor is no stop of its own in the tab order: Tab goes on from
       // the grid's place in it, as it does while browsing.
       if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
-      CloseEdit(Move::None, true);
-      focusNextPrevChild(event->key() == Qt::Key_Tab && !shift);
+      emit tabAsked(event->key() == Qt::Key_Tab && !shift);
       return true;
     case Qt::Key_Escape: return true;  // neither closes nor restores
     default: return false;
   }
 }
 
-bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_ && editing_) {
-    if (event->type() == QEvent::KeyPress) {
-      if (EditorKey(static_cast<QKeyEvent*>(event))) return true;
-    } else if (event->type() == QEvent::ShortcutOverride) {
-      // Keys the editor acts on itself come to it, not to a window shortcut:
-      // its own clipboard and undo keys among them.
-      auto* key = static_cast<QKeyEvent*>(event);
-      const QKeySequence sequence(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
-      if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return ||
-          key->key() == Qt::Key_Enter || GridCommands::EditorKeepsKey(sequence)) {
-        event->accept();
-        return true;
-      }
-    } else if (event->type() == QEvent::FocusOut && !closing_) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      // Another window or a popup (the editor's own menu) does not end the edit.
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == this) clickClosedEdit_ = true;
-        CloseEdit(Move::None, false);
-      }
+bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != line_ || !open_) return QObject::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    if (Key(static_cast<QKeyEvent*>(event))) return true;
+  } else if (event->type() == QEvent::ShortcutOverride) {
+    // Keys the editor acts on itself come to it, not to a window shortcut:
+    // its own clipboard and undo keys among them.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence sequence(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return ||
+        key->key() == Qt::Key_Enter || GridCommands::EditorKeepsKey(sequence)) {
+      event->accept();
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusOut && !closing_) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // Another window or a popup (the editor's own menu) does not end the edit.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      emit focusLeft(reason == Qt::MouseFocusReason && QApplication::focusWidget() == grid_);
     }
   }
-  return QAbstractScrollArea::eventFilter(watched, event);
+  return QObject::eventFilter(watched, event);
 }

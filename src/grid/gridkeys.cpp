@@ -12,7 +12,7 @@
 
 void GridWidget::keyPressEvent(QKeyEvent* event) {
   clickClosedEdit_ = false;
-  if (!HasCells() || editing_) {
+  if (!HasCells() || editor_->IsOpen()) {
     QAbstractScrollArea::keyPressEvent(event);
     return;
   }
@@ -23,21 +23,21 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   // or column, as in a spreadsheet.
   const bool stretch = shift && ctrl && !(mods & Qt::AltModifier);
   switch (event->key()) {
-    case Qt::Key_Left: MoveCurrent(stretch ? 0 : curCol_ - 1, curRow_, shift); return;
-    case Qt::Key_Right: MoveCurrent(stretch ? grid_->ColCount() - 1 : curCol_ + 1, curRow_, shift); return;
-    case Qt::Key_Up: MoveCurrent(curCol_, stretch ? 0 : curRow_ - 1, shift); return;
-    case Qt::Key_Down: MoveCurrent(curCol_, stretch ? ViewRowCount() - 1 : curRow_ + 1, shift); return;
-    case Qt::Key_PageUp: MoveCurrent(curCol_, curRow_ - PageRows(), shift); return;
-    case Qt::Key_PageDown: MoveCurrent(curCol_, curRow_ + PageRows(), shift); return;
-    case Qt::Key_Home: MoveCurrent(0, ctrl ? 0 : curRow_, shift); return;
+    case Qt::Key_Left: MoveCurrent(stretch ? 0 : sel_.current.col - 1, sel_.current.viewRow, shift); return;
+    case Qt::Key_Right: MoveCurrent(stretch ? grid_->ColCount() - 1 : sel_.current.col + 1, sel_.current.viewRow, shift); return;
+    case Qt::Key_Up: MoveCurrent(sel_.current.col, stretch ? 0 : sel_.current.viewRow - 1, shift); return;
+    case Qt::Key_Down: MoveCurrent(sel_.current.col, stretch ? ViewRowCount() - 1 : sel_.current.viewRow + 1, shift); return;
+    case Qt::Key_PageUp: MoveCurrent(sel_.current.col, sel_.current.viewRow - PageRows(), shift); return;
+    case Qt::Key_PageDown: MoveCurrent(sel_.current.col, sel_.current.viewRow + PageRows(), shift); return;
+    case Qt::Key_Home: MoveCurrent(0, ctrl ? 0 : sel_.current.viewRow, shift); return;
     case Qt::Key_End:
-      MoveCurrent(grid_->ColCount() - 1, ctrl ? ViewRowCount() - 1 : curRow_, shift);
+      MoveCurrent(grid_->ColCount() - 1, ctrl ? ViewRowCount() - 1 : sel_.current.viewRow, shift);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_F2: OpenEdit(); return;
     case Qt::Key_Backspace:
-      if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // deletes the selected text
+      if (OpenEdit()) QCoreApplication::sendEvent(Editor(), event);  // deletes the selected text
       return;
     case Qt::Key_Delete: return;
     default: break;
@@ -46,7 +46,7 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   const bool commandKey = (mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
                           !(mods & Qt::AltModifier);  // Ctrl+Alt is AltGr on some systems
   if (!text.isEmpty() && !commandKey && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127) {
-    if (OpenEdit()) QCoreApplication::sendEvent(editor_, event);  // replaces the selected text
+    if (OpenEdit()) QCoreApplication::sendEvent(Editor(), event);  // replaces the selected text
     return;
   }
   QAbstractScrollArea::keyPressEvent(event);

@@ -16,7 +16,7 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
   int col = 0;
   int viewRow = 0;
   if (event->button() == Qt::RightButton && ViewCellAt(event->position().toPoint(), col, viewRow)) {
-    if (editing_) CloseEdit(Move::None, true);
+    if (editor_->IsOpen()) CloseEdit(Move::None, true);
     if (!ViewSelection().contains(col, viewRow)) MoveCurrent(col, viewRow, false);
     return;
   }
@@ -24,7 +24,7 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
     QAbstractScrollArea::mousePressEvent(event);
     return;
   }
-  if (editing_) {
+  if (editor_->IsOpen()) {
     CloseEdit(Move::None, true);
     MoveCurrent(col, viewRow, false);
     return;
@@ -37,7 +37,7 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
     MoveCurrent(col, viewRow, true);
     return;
   }
-  clickOpensEdit_ = col == curCol_ && viewRow == curRow_;
+  clickOpensEdit_ = col == sel_.current.col && viewRow == sel_.current.viewRow;
   MoveCurrent(col, viewRow, false);
   dragging_ = true;
 }
@@ -45,12 +45,12 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
 void GridWidget::mouseMoveEvent(QMouseEvent* event) {
   int col = 0;
   int viewRow = 0;
-  if (!dragging_ || !(event->buttons() & Qt::LeftButton) || editing_ ||
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton) || editor_->IsOpen() ||
       !ViewCellAt(event->position().toPoint(), col, viewRow)) {
     QAbstractScrollArea::mouseMoveEvent(event);
     return;
   }
-  if (col != curCol_ || viewRow != curRow_) {
+  if (col != sel_.current.col || viewRow != sel_.current.viewRow) {
     clickOpensEdit_ = false;
     MoveCurrent(col, viewRow, true);
   }
@@ -61,7 +61,7 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
   int col = 0;
   int viewRow = 0;
   const bool opens = clickOpensEdit_ && event->button() == Qt::LeftButton &&
-                     ViewCellAt(event->position().toPoint(), col, viewRow) && col == curCol_ && viewRow == curRow_;
+                     ViewCellAt(event->position().toPoint(), col, viewRow) && col == sel_.current.col && viewRow == sel_.current.viewRow;
   clickOpensEdit_ = false;
   if (opens) {
     OpenEdit();

@@ -76,7 +76,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     x += w;
   }
 
-  const bool frame = (hasFocus() || frameWithoutFocus_) && !editing_;
+  const bool frame = (hasFocus() || frameWithoutFocus_) && !editor_->IsOpen();
   canvas_ = &p;
   for (int64_t r = firstRow; r <= lastRow; ++r) {
     const int row = static_cast<int>(r);
@@ -85,8 +85,8 @@ void GridWidget::paintEvent(QPaintEvent* event) {
       const QRect rect(column.x, y, column.width, rowHeight_);
       if (region.intersects(rect)) PaintCell(p, column.col, row, rect);
     }
-    if (frame && row == curRow_) {
-      const QRect rect = ViewCellRect(curCol_, curRow_);
+    if (frame && row == sel_.current.viewRow) {
+      const QRect rect = ViewCellRect(sel_.current.col, sel_.current.viewRow);
       if (rect.intersects(bounds)) PaintFocusFrame(p, rect, bounds);
     }
   }
@@ -96,7 +96,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
   // once more where the outline runs over the current cell.
   if (BlockIsMultiCell(ViewSelection())) {
     PaintBlockOutline(p, BlockArea(ViewSelection()), palette().color(QPalette::Highlight));
-    const QRect rect = ViewCellRect(curCol_, curRow_);
+    const QRect rect = ViewCellRect(sel_.current.col, sel_.current.viewRow);
     if (frame && rect.intersects(bounds)) PaintFocusFrame(p, rect, bounds);
   }
 }
@@ -112,7 +112,7 @@ QRect GridWidget::BlockArea(const QRect& block) const {
 void GridWidget::PaintCell(QPainter& p, int col, int viewRow, const QRect& rect) {
   const QRect block = ViewSelection();
   int state = 0;
-  if (col == curCol_ && viewRow == curRow_) {
+  if (col == sel_.current.col && viewRow == sel_.current.viewRow) {
     state = gdSelected | gdFocused;
   } else if (block.contains(col, viewRow)) {
     state = gdSelected;

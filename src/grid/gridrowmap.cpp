@@ -7,7 +7,7 @@
 #include "grid/gridwidget.h"
 
 void GridWidget::ChangeRowMap(const std::function<void()>& change, int toGridRow) {
-  if (editing_) CloseEdit(Move::None, true);
+  if (editor_->IsOpen()) CloseEdit(Move::None, true);
   if (grid_ == nullptr) return;
   const bool hadCells = HasCells();
   const int curGridRow = CurrentRow();
@@ -15,16 +15,14 @@ void GridWidget::ChangeRowMap(const std::function<void()>& change, int toGridRow
   rowsMappedOf_ = grid_->RowCount();
   // On the same grid row where it is shown, else on the next row shown.
   const int viewRow = rows_.ToViewRow(toGridRow >= 0 ? toGridRow : curGridRow);
-  curRow_ = viewRow >= 0 ? viewRow : std::min(rows_.ViewRowsBefore(curGridRow), ViewRowCount() - 1);
+  sel_.current.viewRow = viewRow >= 0 ? viewRow : std::min(rows_.ViewRowsBefore(curGridRow), ViewRowCount() - 1);
   ClampCurrent();
-  anchorCol_ = curCol_;
-  anchorRow_ = curRow_;
-  blockAllRows_ = blockAllCols_ = false;
+  sel_.Collapse();
   UpdateScrollBars();
-  if (HasCells()) ScrollToCell(curCol_, curRow_);
+  if (HasCells()) ScrollToCell(sel_.current.col, sel_.current.viewRow);
   viewport()->update();
   emit rowMappingChanged();
-  if (HasCells() && (!hadCells || CurrentRow() != curGridRow)) emit currentCellChanged(curCol_, CurrentRow());
+  if (HasCells() && (!hadCells || CurrentRow() != curGridRow)) emit currentCellChanged(sel_.current.col, CurrentRow());
 }
 
 void GridWidget::ShowOnlyRows(std::vector<int32_t> gridRows) {
@@ -51,17 +49,17 @@ void GridWidget::RevealRows(std::vector<int32_t> gridRows) {
   if (gridRows.empty()) return;
   const bool hadCells = HasCells();
   const int curGridRow = CurrentRow();
-  const int anchorGridRow = hadCells ? GridRowOf(anchorRow_) : 0;
+  const int anchorGridRow = hadCells ? GridRowOf(sel_.anchor.viewRow) : 0;
   rows_.AddRows(std::move(gridRows));
   // Rows keep their order, so the rows of the current cell and the anchor
   // are still shown, one place further down for each row added above them.
   if (hadCells) {
-    curRow_ = rows_.ToViewRow(curGridRow);
-    anchorRow_ = rows_.ToViewRow(anchorGridRow);
+    sel_.current.viewRow = rows_.ToViewRow(curGridRow);
+    sel_.anchor.viewRow = rows_.ToViewRow(anchorGridRow);
   }
   ClampCurrent();
   UpdateScrollBars();
-  if (editing_) PlaceEditor();
+  if (editor_->IsOpen()) PlaceEditor();
   viewport()->update();
   emit rowMappingChanged();
 }

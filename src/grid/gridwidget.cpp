@@ -17,8 +17,7 @@
 #include "grid/badcellnavigation.h"
 #include "grid/gridcommands.h"
 #include "grid/gridfont.h"
-#include "grid/fieldlength.h"
-#include "grid/singlelinevalidator.h"
+#include "grid/editortext.h"
 
 using gridconv::ClampToInt;
 
@@ -34,14 +33,8 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   viewport()->setBackgroundRole(QPalette::Base);
 
-  editor_ = new QLineEdit(viewport());
-  editor_->setObjectName(QStringLiteral("cellEditor"));
-  editor_->setFrame(false);
-  editor_->setValidator(new SingleLineValidator(editor_));
-  editor_->setMaxLength(kCellTextFieldLength);
-  editor_->hide();
-  editor_->installEventFilter(this);
-  connect(editor_, &QLineEdit::textChanged, this, &GridWidget::EditorTextChanged);
+  editor_ = std::make_unique<GridEditor>(this, viewport());
+  BindEditor();
 
   commands_ = new GridCommands(this);
   BindOwnCommands();
@@ -55,7 +48,7 @@ void GridWidget::BindOwnCommands() {
   // grid with none): the rows they change come back into it.
   const auto whileBrowsing = [this](void (GridWidget::*signal)(), bool inEmptyView = false) {
     return [this, signal, inEmptyView] {
-      if (editing_) CloseEdit(Move::None, true);
+      if (editor_->IsOpen()) CloseEdit(Move::None, true);
       if (HasCells() || (inEmptyView && grid_ != nullptr)) emit (this->*signal)();
     };
   };
@@ -67,17 +60,16 @@ void GridWidget::BindOwnCommands() {
   commands_->Bind(GridCommand::NextBadCell, [this] { JumpToBadCell(true); });
   commands_->Bind(GridCommand::PreviousBadCell, [this] { JumpToBadCell(false); });
   commands_->Bind(GridCommand::SelectColumn, [this] {
-    if (!editing_ && HasCells()) SelectWholeColumn();
+    if (!editor_->IsOpen() && HasCells()) SelectWholeColumn();
   });
   commands_->Bind(GridCommand::SelectRow, [this] {
-    if (!editing_ && HasCells()) SelectWholeRow();
+    if (!editor_->IsOpen() && HasCells()) SelectWholeRow();
   });
 }
 
 GridWidget::~GridWidget() {
   // Nothing may reach the window's handlers while the children go down.
-  editor_->removeEventFilter(this);
-  disconnect(editor_, nullptr, this, nullptr);
+  disconnect(editor_.get(), nullptr, this, nullptr);
   if (grid_ != nullptr) {
     grid_->SetView(nullptr);
     grid_->SetTextMeasure(nullptr);
@@ -85,10 +77,7 @@ GridWidget::~GridWidget() {
 }
 
 void GridWidget::SetGrid(griddata::StringGrid* grid) {
-  if (editing_) {
-    editing_ = false;
-    editor_->hide();
-  }
+  editor_->Drop();
   if (grid_ != nullptr && grid_ != grid) {
     grid_->SetView(nullptr);
     grid_->SetTextMeasure(nullptr);
@@ -99,8 +88,7 @@ void GridWidget::SetGrid(griddata::StringGrid* grid) {
     grid_->SetTextMeasure(this);
   }
   rows_.SetIdentity(grid_ != nullptr ? grid_->RowCount() : 0);
-  curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
-  blockAllRows_ = blockAllCols_ = false;
+  sel_ = griddata::GridSelection{};
   RepaintAll();
 }
 
@@ -117,7 +105,7 @@ void GridWidget::UpdateFont() {
   ascent_ = metrics.ascent();
   rowHeight_ = metrics.height() + 7;
   measure_ = std::make_unique<GridFontMeasure>(gridFont_);
-  editor_->setFont(gridFont_);
+  editor_->SetFont(gridFont_);
   UpdateScrollBars();
   viewport()->update();
 }
@@ -233,14 +221,14 @@ void GridWidget::RepaintAll() {
   if (rows_.IsIdentity() || chosenRowsGone) rows_.SetIdentity(gridRows);
   ClampCurrent();
   UpdateScrollBars();
-  if (editing_) PlaceEditor();
+  if (editor_->IsOpen()) PlaceEditor();
   viewport()->update();
   if (chosenRowsGone) emit rowMappingChanged();
 }
 
 void GridWidget::RepaintFromColumn(int32_t col) {
   UpdateScrollBars();
-  if (editing_) PlaceEditor();
+  if (editor_->IsOpen()) PlaceEditor();
   if (grid_ == nullptr || col < 0 || col >= grid_->ColCount()) return;
   const int x = ColLeft(col) - horizontalScrollBar()->value();
   const QRect rest(x, 0, viewport()->width() - x, viewport()->height());
@@ -253,7 +241,7 @@ int32_t GridWidget::TextWidth(std::string_view utf8) { return measure_->TextWidt
 bool GridWidget::AsciiAdvances(std::array<int32_t, 128>& advances64) { return measure_->AsciiAdvances(advances64); }
 
 void GridWidget::UpdateCurrentCellRect() {
-  const QRect rect = ViewCellRect(curCol_, curRow_);
+  const QRect rect = ViewCellRect(sel_.current.col, sel_.current.viewRow);
   if (!rect.isNull() && rect.intersects(viewport()->rect())) viewport()->update(rect);
 }
 
@@ -281,18 +269,12 @@ void GridWidget::changeEvent(QEvent* event) {
 // ---------------------------------------------------------------- current cell and block
 
 QRect GridWidget::ViewSelection() const {
-  QRect block(QPoint(std::min(curCol_, anchorCol_), std::min(curRow_, anchorRow_)),
-              QPoint(std::max(curCol_, anchorCol_), std::max(curRow_, anchorRow_)));
-  if (!HasCells()) return block;
-  if (blockAllRows_) {
-    block.setTop(0);
-    block.setBottom(ViewRowCount() - 1);
-  }
-  if (blockAllCols_) {
-    block.setLeft(0);
-    block.setRight(grid_->ColCount() - 1);
-  }
-  return block;
+  const griddata::ViewBlock block = ViewBlockSelected();
+  return QRect(QPoint(block.left, block.top), QPoint(block.right, block.bottom));
+}
+
+griddata::ViewBlock GridWidget::ViewBlockSelected() const {
+  return HasCells() ? sel_.Block(grid_->ColCount(), ViewRowCount()) : sel_.Corners();
 }
 
 QRect GridWidget::Selection() const {
@@ -301,24 +283,15 @@ QRect GridWidget::Selection() const {
   return QRect(QPoint(block.left(), GridRowOf(block.top())), QPoint(block.right(), GridRowOf(block.bottom())));
 }
 
-int GridWidget::CurrentRow() const { return HasCells() ? GridRowOf(curRow_) : 0; }
+int GridWidget::CurrentRow() const { return HasCells() ? GridRowOf(sel_.current.viewRow) : 0; }
 
 void GridWidget::ClampCurrent() {
   if (!HasCells()) {
-    if (editing_) {
-      editing_ = false;
-      editor_->hide();
-    }
-    curCol_ = curRow_ = anchorCol_ = anchorRow_ = 0;
-    blockAllRows_ = blockAllCols_ = false;
+    editor_->Drop();
+    sel_ = griddata::GridSelection{};
     return;
   }
-  const int lastCol = grid_->ColCount() - 1;
-  const int lastRow = ViewRowCount() - 1;
-  curCol_ = std::clamp(curCol_, 0, lastCol);
-  curRow_ = std::clamp(curRow_, 0, lastRow);
-  anchorCol_ = std::clamp(anchorCol_, 0, lastCol);
-  anchorRow_ = std::clamp(anchorRow_, 0, lastRow);
+  sel_.Clamp(grid_->ColCount(), ViewRowCount());
 }
 
 void GridWidget::MoveCurrent(int col, int viewRow, bool extend) {
@@ -327,25 +300,17 @@ void GridWidget::MoveCurrent(int col, int viewRow, bool extend) {
   viewRow = std::clamp(viewRow, 0, ViewRowCount() - 1);
   const QRect blockBefore = ViewSelection();
   if (BlockIsMultiCell(blockBefore)) viewport()->update(BlockOutlineRegion(BlockArea(blockBefore)));
-  const bool moved = col != curCol_ || viewRow != curRow_;
-  if (moved) {
-    UpdateCurrentCellRect();
-    curCol_ = col;
-    curRow_ = viewRow;
-  }
-  if (!extend) {
-    anchorCol_ = col;
-    anchorRow_ = viewRow;
-    blockAllRows_ = blockAllCols_ = false;
-  }
-  ScrollToCell(curCol_, curRow_);
+  const bool moved = col != sel_.current.col || viewRow != sel_.current.viewRow;
+  if (moved) UpdateCurrentCellRect();
+  sel_.MoveTo({col, viewRow}, extend);
+  ScrollToCell(sel_.current.col, sel_.current.viewRow);
   UpdateCurrentCellRect();
   if (BlockIsMultiCell(ViewSelection())) viewport()->update(BlockOutlineRegion(BlockArea(ViewSelection())));
-  if (moved) emit currentCellChanged(curCol_, GridRowOf(curRow_));
+  if (moved) emit currentCellChanged(sel_.current.col, GridRowOf(sel_.current.viewRow));
 }
 
 void GridWidget::SetCurrentCell(int col, int row) {
-  if (editing_) CloseEdit(Move::None, true);
+  if (editor_->IsOpen()) CloseEdit(Move::None, true);
   if (grid_ == nullptr) return;
   row = std::clamp(row, 0, std::max(0, grid_->RowCount() - 1));
   if (rows_.ToViewRow(row) < 0) RevealRows({row});
@@ -353,11 +318,11 @@ void GridWidget::SetCurrentCell(int col, int row) {
 }
 
 void GridWidget::CloseOpenEdit() {
-  if (editing_) CloseEdit(Move::None, editor_->hasFocus());
+  if (editor_->IsOpen()) CloseEdit(Move::None, Editor()->hasFocus());
 }
 
 void GridWidget::SelectBlock(const QRect& block) {
-  if (editing_) CloseEdit(Move::None, true);
+  if (editor_->IsOpen()) CloseEdit(Move::None, true);
   if (grid_ == nullptr || grid_->RowCount() <= 0) return;
   const int top = std::clamp(block.top(), 0, grid_->RowCount() - 1);
   const int bottom = std::clamp(block.bottom(), 0, grid_->RowCount() - 1);
@@ -368,9 +333,76 @@ void GridWidget::SelectBlock(const QRect& block) {
   if (!hidden.empty()) RevealRows(std::move(hidden));
   if (!HasCells()) return;
   MoveCurrent(block.left(), rows_.ToViewRow(top), false);
-  anchorCol_ = std::clamp(block.right(), 0, grid_->ColCount() - 1);
-  anchorRow_ = rows_.ToViewRow(bottom);
+  sel_.anchor = {std::clamp(block.right(), 0, grid_->ColCount() - 1), rows_.ToViewRow(bottom)};
   viewport()->update();
+}
+
+// ---------------------------------------------------------------- the editor
+
+void GridWidget::BindEditor() {
+  connect(editor_.get(), &GridEditor::textEdited, this, &GridWidget::EditorTextChanged);
+  connect(editor_.get(), &GridEditor::closeAsked, this, [this](Move move) { CloseEdit(move, true); });
+  connect(editor_.get(), &GridEditor::fillAsked, this, &GridWidget::CloseEditFillingBlock);
+  connect(editor_.get(), &GridEditor::tabAsked, this, [this](bool next) {
+    CloseEdit(Move::None, true);
+    focusNextPrevChild(next);
+  });
+  connect(editor_.get(), &GridEditor::focusLeft, this, [this](bool clickOnGrid) {
+    if (clickOnGrid) clickClosedEdit_ = true;
+    CloseEdit(Move::None, false);
+  });
+}
+
+void GridWidget::PlaceEditor() { editor_->Place(ViewCellRect(sel_.current.col, sel_.current.viewRow)); }
+
+bool GridWidget::EditorIsOpenOn(int32_t col, int32_t row) const {
+  return editor_->IsOpen() && col == sel_.current.col && row == GridRowOf(sel_.current.viewRow);
+}
+
+void GridWidget::ReloadEditor() {
+  if (grid_ != nullptr) editor_->Reload(grid_->CellText(sel_.current.col, GridRowOf(sel_.current.viewRow)));
+}
+
+bool GridWidget::OpenEdit() {
+  if (!HasCells() || editor_->IsOpen()) return false;
+  const QString text = EditorTextOf(grid_->CellText(sel_.current.col, GridRowOf(sel_.current.viewRow)));
+  if (!editor_->CanHold(text)) {
+    QApplication::beep();
+    return false;
+  }
+  ScrollToCell(sel_.current.col, sel_.current.viewRow);
+  editor_->Open(text, ViewCellRect(sel_.current.col, sel_.current.viewRow));
+  UpdateCurrentCellRect();
+  emit editOpened();
+  return true;
+}
+
+void GridWidget::EditorTextChanged(const QString& text) {
+  if (grid_ == nullptr) return;
+  const std::string typed = CellBytesOf(text);
+  const int row = GridRowOf(sel_.current.viewRow);
+  if (grid_->CellText(sel_.current.col, row) != typed) grid_->StoreEditorText(sel_.current.col, row, typed);
+  emit setEditText(sel_.current.col, row, text);
+}
+
+void GridWidget::CloseEdit(Move move, bool takeFocus) {
+  if (!editor_->IsOpen() || editor_->IsClosing() || grid_ == nullptr) return;
+  editor_->Close(takeFocus, [this](const QString& text) {
+    emit setEditText(sel_.current.col, GridRowOf(sel_.current.viewRow), text);
+  });
+  emit editClosed();
+  int col = sel_.current.col;
+  int row = sel_.current.viewRow;
+  switch (move) {
+    case Move::None: break;
+    case Move::Left: --col; break;
+    case Move::Right: ++col; break;
+    case Move::Up: --row; break;
+    case Move::Down: ++row; break;
+    case Move::PageUp: row -= PageRows(); break;
+    case Move::PageDown: row += PageRows(); break;
+  }
+  MoveCurrent(col, row, false);
 }
 
 // ---------------------------------------------------------------- tooltips
@@ -385,7 +417,7 @@ bool GridWidget::viewportEvent(QEvent* event) {
 
 QVariant GridWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImCursorRectangle && HasCells()) {
-    const QRect rect = ViewCellRect(curCol_, curRow_) & viewport()->rect();
+    const QRect rect = ViewCellRect(sel_.current.col, sel_.current.viewRow) & viewport()->rect();
     if (!rect.isEmpty()) return rect.translated(viewport()->geometry().topLeft());
   }
   return QAbstractScrollArea::inputMethodQuery(query);
@@ -406,7 +438,7 @@ void GridWidget::ShowCellToolTip(QHelpEvent* event) {
 void GridWidget::JumpToBadCell(bool forward) {
   if (verdicts_ == nullptr || !HasCells()) return;
   // The edit closes first, so the search sees the verdict of its closing re-check.
-  if (editing_) SetCurrentCell(CurrentCol(), CurrentRow());
+  if (editor_->IsOpen()) SetCurrentCell(CurrentCol(), CurrentRow());
   if (const auto found = prx448::NextBadCell(*verdicts_, {CurrentCol(), CurrentRow()}, forward)) {
     SetCurrentCell(found->col, found->row);
   }

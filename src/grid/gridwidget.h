@@ -27,9 +27,11 @@
 #include <vector>
 
 #include "griddata/interfaces.h"
+#include "griddata/editing/grid_selection.h"
 #include "griddata/editing/row_map.h"
 #include "griddata/storage/string_grid.h"
 #include "griddata/checks/verdict_store.h"
+#include "grid/grideditor.h"
 
 class QHelpEvent;
 class QLineEdit;
@@ -74,7 +76,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // The cell at a viewport point; false outside the cells.
   bool CellAt(const QPoint& pos, int& col, int& row) const;
 
-  int CurrentCol() const { return curCol_; }
+  int CurrentCol() const { return sel_.current.col; }
   // The current cell's grid row (0 while the view shows no rows).
   int CurrentRow() const;
   // Makes a cell current (scrolling it into view) and the selected block
@@ -96,7 +98,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // an arrow stretch the block to the first or last row shown or column.
   void SelectWholeColumn();
   void SelectWholeRow();
-  bool IsEditing() const { return editing_; }
+  bool IsEditing() const { return editor_->IsOpen(); }
   // Draws the focus frame also while the keyboard focus is elsewhere (the
   // find dialog), so that the found cell stays marked.
   void SetFrameWithoutFocus(bool on);
@@ -105,7 +107,7 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // focus if the editor had it. For commands that replace the grid's texts,
   // so that no editor is left holding a text of the old ones.
   void CloseOpenEdit();
-  QLineEdit* Editor() const { return editor_; }
+  QLineEdit* Editor() const { return editor_->LineEdit(); }
   // The grid's commands: their keys, the whole window's, and the context
   // menu's items (gridcommands.h).
   GridCommands& Commands() const { return *commands_; }
@@ -131,8 +133,10 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   // The same in view rows, for what lays the view out (accessibility) and
   // what works over the rows shown (the clipboard).
   int ViewRowCount() const { return grid_ != nullptr ? rows_.ViewRowCount() : 0; }
-  int CurrentViewRow() const { return curRow_; }
+  int CurrentViewRow() const { return sel_.current.viewRow; }
   QRect ViewSelection() const;
+  griddata::ViewBlock ViewBlockSelected() const;
+  const griddata::GridSelection& SelectionState() const { return sel_; }
   QRect ViewCellRect(int col, int viewRow) const;
   bool ViewCellAt(const QPoint& pos, int& col, int& viewRow) const;
   // The verdicts of the grid's cells, for F8 / Shift+F8, and the sentence
@@ -199,14 +203,13 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   // The current cell's rectangle for Qt::ImCursorRectangle: where the Menu
   // key opens the context menu.
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  private:
-  enum class Move { None, Left, Right, Up, Down, PageUp, PageDown };
+  using Move = GridEditor::Move;
 
   void UpdateFont();
   void UpdateScrollBars();
@@ -237,10 +240,11 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   void CloseEditFillingBlock();
   void ClampCurrent();
 
+  // The editor's requests.
+  void BindEditor();
   void PlaceEditor();
   bool OpenEdit();
   void CloseEdit(Move move, bool takeFocus);
-  bool EditorKey(QKeyEvent* event);
   void EditorTextChanged(const QString& text);
 
   void ShowCellToolTip(QHelpEvent* event);
@@ -260,21 +264,11 @@ class GridWidget : public QAbstractScrollArea, public griddata::IGridView, publi
   int rowHeight_ = 0;
   std::unique_ptr<GridFontMeasure> measure_;
   QColor currentCellFill_{Qt::white};  // as last painted
-  QLineEdit* editor_ = nullptr;
+  std::unique_ptr<GridEditor> editor_;
   GridCommands* commands_ = nullptr;
 
-  // The current cell and the anchor of the selected block, in view rows.
-  int curCol_ = 0;
-  int curRow_ = 0;
-  int anchorCol_ = 0;
-  int anchorRow_ = 0;
-  // The block spans every row shown (Ctrl+Space), every column (Shift+Space),
-  // whatever the rows and columns of the current cell and the anchor.
-  bool blockAllRows_ = false;
-  bool blockAllCols_ = false;
-  bool editing_ = false;
-  bool closing_ = false;
-  bool reloading_ = false;
+  // The current cell and the selected block, in view rows.
+  griddata::GridSelection sel_;
   bool dragging_ = false;
   bool clickOpensEdit_ = false;
   bool clickClosedEdit_ = false;

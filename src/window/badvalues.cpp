@@ -177,7 +177,7 @@ void BadValues::EditTextSet(int col, int row) {
 }
 
 void BadValues::VerdictsChanged(int32_t col, int32_t row) {
-  if (!IsOpen() || changing_) return;  // a change of the dialog's own moves the counts itself
+  if (!IsOpen() || activity_ == ToolActivity::Changing) return;  // a change of the dialog's own moves the counts itself
   // The cell under the editor: its keystroke's counts follow in EditTextSet.
   if (tracking_ && col == trackedCol_ && row == trackedRow_) return;
   ScheduleRefresh(true);
@@ -200,7 +200,7 @@ bool BadValues::UpdatePending() const { return refreshPending_ || typingPause_->
 
 void BadValues::Refresh() {
   refreshPending_ = false;
-  if (counting_) {
+  if (activity_ == ToolActivity::Counting) {
     refreshAfterCount_ = true;
     return;
   }
@@ -232,12 +232,8 @@ void BadValues::Recount() {
   RemakeTable([this] {
     const BusyIndicator busy(BusyWindow(), core_.sgData, QStringLiteral("Counting bad values"));
     // The busy indicator lets posted events run: a refresh they ask for
-    // waits for the count's end (counting_).
-    struct Counting {
-      bool& flag;
-      explicit Counting(bool& f) : flag(f) { flag = true; }
-      ~Counting() { flag = false; }
-    } counting(counting_);
+    // waits for the count's end.
+    const ToolActivityGuard counting(activity_, ToolActivity::Counting);
     model_->Recount(core_.sgData, core_.Verdicts(), core_.CheckedColumns(), grid_->RowMapping());
   });
 }
@@ -383,8 +379,8 @@ void BadValues::RunChange(const griddata::WriteSource& source) {
   if (UpdatePending() || core_.sgData.ChangeCount() != accountedChanges_) Refresh();
   griddata::TableDeltas deltas;
   GridUndo::Outcome outcome;
-  changing_ = true;
   try {
+    const ToolActivityGuard changing(activity_, ToolActivity::Changing);
     outcome = undo_->Run(QStringLiteral("Changing"), source,
                          [&](int32_t col, int32_t row, std::string_view before, std::string_view after) {
                            const bool stillBad = core_.Verdicts().IsBad(col, row);
@@ -392,11 +388,9 @@ void BadValues::RunChange(const griddata::WriteSource& source) {
                            model_->MoveSuggestionOf(core_.sgData, col, row, before, after, stillBad);
                          });
   } catch (...) {
-    changing_ = false;
     ScheduleRefresh(true);  // the cells have their texts back; the table is counted again
     throw;
   }
-  changing_ = false;
   if (outcome.declined || !outcome.undoable) {
     // Cells were written and given back, or written unfollowed.
     ScheduleRefresh(true);

@@ -31,6 +31,7 @@
 #include "griddata/checks/fix_plan.h"
 #include "griddata/editing/change_all.h"
 #include "griddata/prx448_core.h"
+#include "window/toolactivity.h"
 
 class BadValuesDialog;
 class BadValuesModel;
@@ -127,9 +128,11 @@ class BadValues : public QObject {
 
   // The batched update: a recount, or the counts the cell editor moved.
   bool refreshPending_ = false;
-  // A count runs: the busy indicator lets posted refreshes in, and one that
-  // recounted now would free the entries the count is filling. It waits.
-  bool counting_ = false;
+  // While a count runs, the busy indicator lets posted refreshes in, and one
+  // that recounted then would free the entries the count is filling: it
+  // waits. While Change All writes, its re-checks move no counts: the change
+  // moves them itself.
+  ToolActivity activity_ = ToolActivity::Idle;
   bool refreshAfterCount_ = false;
   bool recountPending_ = false;
   struct Delta {
@@ -146,7 +149,6 @@ class BadValues : public QObject {
   int32_t trackedRow_ = 0;
   std::string trackedText_;
   bool trackedCounted_ = false;
-  bool changing_ = false;  // Change All is writing: its re-checks move no counts
   bool restoring_ = false;  // the table's selection is being put back after a recount
   // The text of the row whose selection the user changed last, for "Change to".
   std::pair<int32_t, std::string> lastChosen_{-1, {}};

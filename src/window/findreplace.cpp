@@ -95,10 +95,9 @@ griddata::ViewCell FindReplace::Current() const { return {grid_->CurrentCol(), g
 bool FindReplace::FollowSelection(bool opening) {
   if (grid_ == nullptr || grid_->Grid() == nullptr) return false;
   const std::optional<griddata::ViewBlock> before = blockScope_;
-  const QRect selection = grid_->ViewSelection();
+  const griddata::ViewBlock block = grid_->ViewBlockSelected();
   const int32_t rows = grid_->Grid()->RowCount();
-  if (selection.width() > 1 || selection.height() > 1) {
-    const griddata::ViewBlock block{selection.left(), selection.top(), selection.right(), selection.bottom()};
+  if (block.right > block.left || block.bottom > block.top) {
     // A new block is the user's new choice; the same one keeps the box as
     // the user left it.
     const bool fresh = opening || blockScope_ != block || blockScopeRows_ != rows;

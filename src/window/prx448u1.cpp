@@ -74,18 +74,7 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   });
   grid->SetCheckedColumnsSentence(
       [this] { return QString::fromStdString(griddata::CheckedColumnsSentence(CheckedColumns())); });
-  // Every change of many cells, and every undo, writes through the grid's
-  // undo, which checks each cell it writes again and asks before a change
-  // too large to undo.
-  undo_ = new GridUndo(grid);
-  undo_->SetRecheck([this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
-  undo_->SetAskTooLarge([this](int64_t cells) { return AskChangeTooLargeToUndo(cells); });
-  undo_->SetBusy([this](const QString& label, const std::function<void()>& pass) {
-    QWidget* active = QApplication::activeWindow();
-    const BusyIndicator busy(active != nullptr ? active : this, sgData, label);
-    pass();
-  });
-  new GridClipboard(grid, undo_);
+  MakeUndo(grid);
   EnterPressesButton::InstallOn(*this);
   connect(grid, &GridWidget::currentCellChanged, grid, [grid] { prx448::NotifyCurrentCell(*grid); });
   connect(grid, &GridWidget::rowMappingChanged, grid, [grid] {
@@ -106,6 +95,31 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(grid, &GridWidget::rowMappingChanged, this, &Tprx448f1::RefreshCurrentCellLine);
   connect(grid, &GridWidget::editClosed, this, &Tprx448f1::RefreshCurrentCellLine);  // its note on a NUL goes
   prx448::ControlHelp::DescribeEditor(*grid->Editor());
+  MakeToolDialogs(grid);
+  SetMessages(this);
+  FormCreate();
+  // After FormCreate, which sets the rule settings the Load button's help names.
+  new prx448::ControlHelp(this, [this] { return QString::fromStdString(griddata::CheckPurposes(CheckedColumns())); });
+  setMinimumSize(MinimumWindowSize(*this, *grid));
+  RefreshCurrentCellLine();
+}
+
+void Tprx448f1::MakeUndo(GridWidget* grid) {
+  // Every change of many cells, and every undo, writes through the grid's
+  // undo, which checks each cell it writes again and asks before a change
+  // too large to undo.
+  undo_ = new GridUndo(grid);
+  undo_->SetRecheck([this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  undo_->SetAskTooLarge([this](int64_t cells) { return AskChangeTooLargeToUndo(cells); });
+  undo_->SetBusy([this](const QString& label, const std::function<void()>& pass) {
+    QWidget* active = QApplication::activeWindow();
+    const BusyIndicator busy(active != nullptr ? active : this, sgData, label);
+    pass();
+  });
+  new GridClipboard(grid, undo_);
+}
+
+void Tprx448f1::MakeToolDialogs(GridWidget* grid) {
   // The narrowed views, then the grid's context menu of the commands.
   rowViews_ = new RowViews(grid, Verdicts(), [this](const QString& label, const std::function<void()>& pass) {
     const BusyIndicator busy(this, sgData, label);
@@ -125,12 +139,6 @@ Tprx448f1::Tprx448f1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   });
   new GoToRow(this, grid);
   new BlockFill(this, grid, undo_);
-  SetMessages(this);
-  FormCreate();
-  // After FormCreate, which sets the rule settings the Load button's help names.
-  new prx448::ControlHelp(this, [this] { return QString::fromStdString(griddata::CheckPurposes(CheckedColumns())); });
-  setMinimumSize(MinimumWindowSize(*this, *grid));
-  RefreshCurrentCellLine();
 }
 
 Tprx448f1::~Tprx448f1() {

@@ -31,6 +31,7 @@ class BadValues;
 class RowViews;
 class GridContextMenu;
 class GridUndo;
+class GridWidget;
 
 namespace Ui {
 class Tprx448f1;
@@ -76,6 +77,10 @@ class Tprx448f1 : public QWidget,
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The grid's undo and the clipboard that writes through it.
+  void MakeUndo(GridWidget* grid);
+  // The narrowed views, the grid's context menu and the tool dialogs.
+  void MakeToolDialogs(GridWidget* grid);
   // The count line and the scroll-bar marks from the verdicts.
   void RefreshVerdictViews();
   void ScheduleVerdictViews();

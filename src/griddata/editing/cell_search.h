@@ -25,6 +25,7 @@
 
 #include "griddata/editing/cell_batch.h"
 #include "griddata/editing/edit_history.h"
+#include "griddata/editing/grid_selection.h"
 #include "griddata/editing/row_map.h"
 #include "griddata/storage/string_grid.h"
 
@@ -56,25 +57,6 @@ class CellMatcher {
 
   std::string find_;  // ASCII letters in lower case unless matching case
   FindOptions options_;
-};
-
-struct ViewCell {
-  int32_t col = 0;
-  int32_t viewRow = 0;
-  bool operator==(const ViewCell&) const = default;
-};
-
-// A block of cells in view rows, corner to corner inclusive.
-struct ViewBlock {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = -1;
-  int32_t bottom = -1;
-  bool IsEmpty() const { return left > right || top > bottom; }
-  bool Contains(ViewCell cell) const {
-    return cell.col >= left && cell.col <= right && cell.viewRow >= top && cell.viewRow <= bottom;
-  }
-  bool operator==(const ViewBlock&) const = default;
 };
 
 // Every cell in view: all columns of the grid, all rows of the view.
