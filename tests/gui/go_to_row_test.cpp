@@ -24,9 +24,10 @@ class GoToRowTest : public GridFixture {
     QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* box = qobject_cast<GoToRowDialog*>(QApplication::activeModalWidget());
       if (box == nullptr || seen) return;
-      if (QApplication::focusWidget() == nullptr) {
-        // On a busy machine the box's activation can be lost: ask again,
-        // and give up (closing the box, so the test fails, not hangs).
+      if (QApplication::focusWidget() == nullptr || !box->isAncestorOf(QApplication::focusWidget())) {
+        // On a busy machine the box's activation can be lost or late (the
+        // grid still holding the focus): ask again, and give up (closing
+        // the box, so the test fails, not hangs).
         ++waited;
         if (waited % 100 == 0) box->activateWindow();
         if (waited > 2000) box->reject();
