@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/heap_in_use.h"
 #include "core/scratch_files.h"
 #include "griddata/editing/cell_batch.h"
 #include "griddata/editing/edit_history.h"
@@ -19,9 +20,6 @@
 #include "griddata/storage/own_texts.h"
 #include "griddata/storage/string_grid.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace griddata;
 using namespace testing_fakes;
@@ -45,15 +43,6 @@ void ExpectSame(const OwnTexts& store, const std::map<uint64_t, std::string>& wa
   std::map<std::string, int> distinct;
   for (const auto& [key, text] : want) ++distinct[text];
   EXPECT_EQ(store.DistinctTexts(), distinct.size());
-}
-
-size_t HeapInUse() {
-#ifdef __GLIBC__
-  const struct mallinfo2 info = ::mallinfo2();
-  return info.uordblks + info.hblkhd;
-#else
-  return 0;
-#endif
 }
 
 }  // namespace
@@ -109,6 +98,9 @@ TEST(OwnTexts, ATextStaysInPlaceWhileACellHoldsItAndGoesWithItsLastCell) {
 // undo: the grid's own texts and the step together stay within 24 bytes a
 // changed cell.
 TEST(OwnTexts, AFillOfALoadedColumnCostsAFewBytesACellWithItsUndo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator is not the program's";
+#endif
 #ifndef __GLIBC__
   GTEST_SKIP() << "the heap is measured through glibc";
 #endif
