@@ -3,17 +3,18 @@
 // memory it holds, and steps made elsewhere.
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/heap_in_use.h"
 #include "griddata/editing/edit_history.h"
 #include "griddata/storage/string_grid.h"
 
 using namespace griddata;
+using testing_fakes::HeapInUse;
 
 namespace {
 
@@ -171,21 +172,6 @@ TEST(HistoryOfALargeGrid, ACutOfAnEmptyBlockKeepsTheEarlierSteps) {
   }
   for (int32_t r : {0, 19, 100}) EXPECT_EQ(grid.Cells(0, r), "id");
 }
-
-namespace {
-
-// Bytes the program holds on the heap right now, as glibc counts them; the
-// test that needs it is skipped elsewhere.
-size_t HeapInUse() {
-#ifdef __GLIBC__
-  const struct mallinfo2 info = ::mallinfo2();
-  return info.uordblks + info.hblkhd;
-#else
-  return 0;
-#endif
-}
-
-}  // namespace
 
 // What Bytes() counts is what the steps hold, and Clear gives it all back.
 TEST(HistoryOfALargeGrid, CountsTheMemoryItHoldsAndGivesItBackOnClear) {

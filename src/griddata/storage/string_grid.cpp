@@ -66,8 +66,7 @@ bool StringGrid::LineField(int32_t col, int32_t row, std::string_view& field) co
 
 const std::string* StringGrid::OwnText(int32_t col, int32_t row) const {
   if (!HasBit(rowHasOwn_, row)) return nullptr;
-  const auto it = ownTexts_.find(CellKey(col, row));
-  return it == ownTexts_.end() ? nullptr : &it->second;
+  return ownTexts_.Find(CellKey(col, row));
 }
 
 std::string_view StringGrid::TextAt(int32_t col, int32_t row) const {
@@ -135,18 +134,11 @@ void StringGrid::StoreText(int32_t col, int32_t row, std::string_view text) {
   std::string_view field;
   if (LineField(col, row, field) && !field.empty() && field == text) {
     // The line's own field again, as after an undo: no text of its own.
-    ownTexts_.erase(key);
+    ownTexts_.Erase(key);
     return;
   }
-  std::string& slot = ownTexts_[key];
+  ownTexts_.Set(key, text);
   SetBit(rowHasOwn_, row);
-  // The slot keeps its buffer for the next keystroke, unless the text has
-  // shrunk so far that most of the buffer would lie idle.
-  if (slot.capacity() > 4 * text.size() + 64) {
-    std::string(text).swap(slot);
-  } else {
-    slot.assign(text);
-  }
 }
 
 void StringGrid::ReportProgress(int64_t row, int64_t rowCount) const {
@@ -195,9 +187,7 @@ void StringGrid::Resize(int32_t cols, int32_t rows) {
   rowHasOwn_.reserve(words);
   lines_.Truncate(rows);
   lineCols_ = std::min(lineCols_, cols);
-  std::erase_if(ownTexts_, [cols, rows](const auto& entry) {
-    return static_cast<int64_t>(entry.first >> 32) >= rows || static_cast<int64_t>(entry.first & 0xFFFFFFFFu) >= cols;
-  });
+  ownTexts_.EraseFrom(rows, cols);
   // Rows that come back later have no own texts.
   rowHasOwn_.resize(words, 0);
   if (rows % 64 != 0) rowHasOwn_.back() &= (uint64_t{1} << (rows % 64)) - 1;
@@ -217,7 +207,7 @@ void StringGrid::Clear() {
 }
 
 void StringGrid::DropTexts() {
-  ownTexts_ = {};
+  ownTexts_.Clear();
   std::fill(rowHasOwn_.begin(), rowHasOwn_.end(), 0);
   lines_.Clear();
   file_ = FileText();

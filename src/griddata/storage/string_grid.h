@@ -8,20 +8,20 @@
 // (LineIndex, about four bytes a row), and a cell's text is found when it is
 // read, by splitting its row's line. A cell that is not its line's field (a
 // text written after the load, a text a load kept from before, an emptied
-// cell that stays written) has a text of its own, one string per cell that
-// the next write reuses, so that typing into a cell never copies its row.
+// cell that stays written) has a text of its own (OwnTexts: each distinct
+// text kept once), so that typing into a cell never copies its row.
 #include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "griddata/storage/file_text.h"
 #include "griddata/interfaces.h"
 #include "griddata/format/line_chunks.h"
 #include "griddata/storage/line_index.h"
+#include "griddata/storage/own_texts.h"
 
 namespace griddata {
 
@@ -204,7 +204,7 @@ class StringGrid {
   uint64_t generation_ = NewGeneration();
   uint64_t changes_ = 0;
   int lineOffsetBits_ = 32;
-  std::unordered_map<uint64_t, std::string> ownTexts_;
+  OwnTexts ownTexts_;
   std::vector<uint64_t> rowHasOwn_;  // one bit a row: some cell of it has an own text
   std::vector<int32_t> colWidths_;
 
@@ -217,7 +217,7 @@ struct StringGrid::PreparedFill {
   LineIndex lines;
   // Cells that are not their line's field: texts kept from the rows before
   // the load, and written cells the load leaves empty.
-  std::unordered_map<uint64_t, std::string> ownTexts;
+  OwnTexts ownTexts;
   std::vector<uint64_t> rowHasOwn;
   // The column widths once installed, and room for what the install of a
   // file of no lines rebuilds.

@@ -38,12 +38,11 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
   fill.lines.Prepare(fill.rows);
   fill.rowHasOwn.assign((rows + 63) / 64, 0);
   if (kept != nullptr) {
-    // Moved in before the threads start: the map's texts never move again,
-    // so the texts the observer is told stay where it saw them.
-    fill.ownTexts.reserve(kept->size());
+    // Stored before the threads start: a stored text never moves while a
+    // cell holds it, so the texts the observer is told stay where it saw them.
     for (auto& [key, keptText] : *kept) {
       if (static_cast<int64_t>(key >> 32) >= fill.rows) continue;
-      fill.ownTexts.emplace(key, std::move(keptText));
+      fill.ownTexts.Set(key, keptText);
       SetBit(fill.rowHasOwn, static_cast<int32_t>(key >> 32));
     }
     kept->clear();
@@ -80,8 +79,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
           const auto i = static_cast<size_t>(c);
           texts[i] = c < count ? fields[i] : std::string_view();
           if (!keeps || c < count) continue;
-          const auto it = fill.ownTexts.find(CellKey(c, row));
-          if (it != fill.ownTexts.end()) texts[i] = it->second;
+          if (const std::string* own = fill.ownTexts.Find(CellKey(c, row))) texts[i] = *own;
         }
         printable = !keeps && cursor.LinePrintable();
       } else if (row >= rowCount_) {
@@ -128,7 +126,7 @@ StringGrid::PreparedFill StringGrid::PrepareFill(FileText&& text, const std::vec
   fill.lines.Finish(bytes);
   for (auto& texts : ownTexts) {
     for (auto& [key, ownText] : texts) {
-      fill.ownTexts.emplace(key, std::move(ownText));
+      fill.ownTexts.Set(key, ownText);
       SetBit(fill.rowHasOwn, static_cast<int32_t>(key >> 32));
     }
   }

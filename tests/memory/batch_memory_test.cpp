@@ -1,0 +1,211 @@
+// A change of many cells that fails part-way, at every allocation it makes
+// and at every cell it writes: it is either made whole, as one more step of
+// the history that undoes to the grid exactly, or it fails and leaves the
+// grid, its verdicts and the history exactly as they were.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/grid_snapshot.h"
+#include "core/scratch_files.h"
+#include "griddata/editing/block_fill.h"
+#include "griddata/editing/cell_batch.h"
+#include "griddata/editing/cell_search.h"
+#include "griddata/editing/change_all.h"
+#include "griddata/editing/edit_history.h"
+#include "griddata/editing/row_map.h"
+#include "griddata/grid_error.h"
+#include "griddata/prx448_core.h"
+#include "memory/failing_allocations.h"
+
+using namespace griddata;
+using namespace testing_fakes;
+
+namespace {
+
+// The grid, its verdicts, and which cells read their loaded line's field.
+struct State {
+  GridSnapshot grid;
+  std::vector<bool> lineField, reached, bad;
+  bool operator==(const State&) const = default;
+};
+
+State StateOf(const Tprx448Core& core) {
+  State s{Snapshot(core), {}, {}, {}};
+  for (int32_t r = 0; r < core.sgData.RowCount(); ++r) {
+    for (int32_t c = 0; c < core.sgData.ColCount(); ++c) {
+      s.lineField.push_back(core.sgData.HoldsItsLineField(c, r));
+      s.reached.push_back(core.Verdicts().IsReached(c, r));
+      s.bad.push_back(core.Verdicts().IsBad(c, r));
+    }
+  }
+  return s;
+}
+
+// A loaded grid, checked, with texts of its own (typed, and a cell emptied)
+// and one earlier step in its history.
+struct Session {
+  Tprx448Core core;
+  EditHistory history;
+  RowMap all;
+  State beforeEarlier;
+};
+
+// What a case changes, given the session's rows.
+using Command = std::function<void(CellBatch&, const Session&)>;
+
+struct BatchCase {
+  const char* name;
+  Command command;
+};
+
+void PrintTo(const BatchCase& tc, std::ostream* os) { *os << tc.name; }
+
+const std::vector<BatchCase>& Cases() {
+  static const std::vector<BatchCase> cases = {
+      {"FillOfAColumn",
+       [](CellBatch& batch, const Session& s) {
+         FillBlock(batch, s.all, ViewBlock{1, 0, 1, s.all.ViewRowCount() - 1}, "NY");
+       }},
+      {"ChangeAll",
+       [](CellBatch& batch, const Session& s) {
+         ChangeBadTexts(batch, s.core.Verdicts(), s.all, {{1, "XX", "MA"}, {1, "", "CA"}, {2, "far too long for the rule", "fine"}});
+       }},
+      {"ReplaceAll",
+       [](CellBatch& batch, const Session& s) {
+         const CellMatcher matcher("row", FindOptions{});
+         ReplaceAll(batch, s.all, matcher, "line of the file", WholeView(s.core.sgData, s.all));
+       }},
+  };
+  return cases;
+}
+
+class BatchMemory : public ::testing::TestWithParam<BatchCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.Made());
+    std::string bytes;
+    for (int i = 0; i < 60; ++i) {
+      bytes += "row " + std::to_string(i) + "," + (i % 3 == 0 ? "XX" : "CA") + "," +
+               (i % 4 == 0 ? "far too long for the rule" : "Row ok") + (i % 5 == 0 ? "\r\n" : ",x\n");
+    }
+    ASSERT_TRUE(WriteBytes(scratch_.Path("in.txt"), bytes));
+  }
+
+  std::unique_ptr<Session> NewSession() {
+    auto s = std::make_unique<Session>();
+    s->core.InitGridData();
+    s->core.LoadSizeAndCheck(scratch_.Path("in.txt"));
+    s->all.SetIdentity(s->core.sgData.RowCount());
+    s->core.sgData.SetCells(0, 7, "typed row");
+    s->core.sgData.SetCells(1, 8, "");
+    s->core.sgData.SetCells(1, 10, "XX");
+    s->core.sgData.SetCells(5, 12, "beyond the line");
+    s->core.RecheckEditedCell(1, 8);
+    s->core.RecheckEditedCell(1, 10);
+    s->beforeEarlier = StateOf(s->core);
+    ApplyAsOneStep(
+        s->core.sgData, s->history,
+        [](CellBatch& batch) {
+          for (int32_t r = 20; r < 26; ++r) batch.Write(1, r, r % 2 == 0 ? "XX" : "earlier row");
+        },
+        Recheck(*s));
+    return s;
+  }
+
+  static CellWritten Recheck(Session& s) {
+    return [&s](int32_t col, int32_t row, std::string_view, std::string_view) { s.core.RecheckEditedCell(col, row); };
+  }
+
+  // The change of the case, its cells told to `written` as well.
+  static BatchOutcome Run(Session& s, const CellWritten& written) {
+    const Command& command = GetParam().command;
+    return ApplyAsOneStep(s.core.sgData, s.history, [&](CellBatch& batch) { command(batch, s); }, written);
+  }
+
+  // Whether `s` is as before the change, with its earlier step kept whole.
+  static void ExpectAsBefore(Session& s, const State& before) {
+    EXPECT_EQ(StateOf(s.core), before);
+    ASSERT_EQ(s.history.UndoSteps(), 1u);
+    EXPECT_EQ(s.history.RedoSteps(), 0u);
+    s.history.Undo(s.core.sgData, [&](int32_t col, int32_t row) { s.core.RecheckEditedCell(col, row); });
+    EXPECT_EQ(StateOf(s.core), s.beforeEarlier);
+  }
+
+  // Whether `s` holds the change whole, as its newest step.
+  static void ExpectChanged(Session& s, const State& before, const State& changed) {
+    EXPECT_EQ(StateOf(s.core), changed);
+    ASSERT_EQ(s.history.UndoSteps(), 2u);
+    s.history.Undo(s.core.sgData, [&](int32_t col, int32_t row) { s.core.RecheckEditedCell(col, row); });
+    EXPECT_EQ(StateOf(s.core), before);
+  }
+
+  ScratchDir scratch_;
+};
+
+}  // namespace
+
+TEST_P(BatchMemory, EveryAllocationFailedInTurnChangesWholeOrNothing) {
+  std::unique_ptr<Session> s = NewSession();
+  const State before = StateOf(s->core);
+  ArmAllocations(-1);
+  const BatchOutcome made = Run(*s, Recheck(*s));
+  const int64_t allocations = DisarmAllocations();
+  const State changed = StateOf(s->core);
+  ASSERT_GT(made.cells, 10);
+  ASSERT_FALSE(made.tooLargeToUndo);
+  ASSERT_NE(changed, before);
+  ASSERT_GT(allocations, 5);
+
+  int failed = 0;
+  for (int64_t failAt = 0; failAt < allocations; ++failAt) {
+    SCOPED_TRACE(failAt);
+    s = NewSession();
+    ASSERT_EQ(StateOf(s->core), before);
+    bool threw = false;
+    ArmAllocations(failAt);
+    try {
+      Run(*s, Recheck(*s));
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    } catch (const GridError&) {
+      threw = true;
+    }
+    DisarmAllocations();
+    if (threw) {
+      ++failed;
+      ExpectAsBefore(*s, before);
+    } else {
+      ExpectChanged(*s, before, changed);
+    }
+  }
+  EXPECT_GT(failed, 0);
+}
+
+TEST_P(BatchMemory, AWriteFailingAtEveryCellChangesNothing) {
+  std::unique_ptr<Session> s = NewSession();
+  const State before = StateOf(s->core);
+  const int64_t cells = Run(*s, Recheck(*s)).cells;
+  ASSERT_GT(cells, 10);
+
+  for (int64_t failAt = 0; failAt < cells; ++failAt) {
+    SCOPED_TRACE(failAt);
+    s = NewSession();
+    int64_t writes = 0;
+    const CellWritten failing = [&](int32_t col, int32_t row, std::string_view, std::string_view) {
+      s->core.RecheckEditedCell(col, row);
+      if (writes++ == failAt) throw GridError("the check failed");
+    };
+    EXPECT_THROW(Run(*s, failing), GridError);
+    ExpectAsBefore(*s, before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BatchMemory, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
