@@ -106,25 +106,33 @@ TEST_F(Batch, AFailurePartWayGivesEveryCellBackAndKeepsTheHistory) {
   const auto before = All();
   struct FailCase {
     const char* name;
-    int failAt;  // the write whose check fails; -1: the source fails after three
+    int sourceFailsAt;  // the row the source fails at; -1: none
+    int checkFailsAt;   // the write whose check fails; 0: none
+    int giveBackFailsAt;  // the give-back whose check fails too; 0: none
+    int givenBack;
   };
-  for (const FailCase& tc : {FailCase{"a check", 3}, FailCase{"the source", -1}}) {
+  const FailCase cases[] = {
+      {"a check", -1, 3, 0, 3},
+      {"the source", 3, 0, 0, 3},
+      {"a check, and a check of a give-back", -1, 4, 2, 4},
+  };
+  for (const FailCase& tc : cases) {
     SCOPED_TRACE(tc.name);
     int writes = 0;
     int givenBack = 0;
     const WriteSource source = [&](CellBatch& batch) {
       for (int32_t r = 0; r < 5; ++r) {
-        if (tc.failAt < 0 && r == 3) throw GridError("no room");
+        if (r == tc.sourceFailsAt) throw GridError("no room");
         batch.Write(2, r, "Fresno");
       }
     };
     const CellWritten written = [&](int32_t, int32_t, std::string_view, std::string_view after) {
-      if (after == "Fresno" && ++writes == tc.failAt) throw GridError("no room");
-      if (after == "Boston") ++givenBack;
+      if (after == "Fresno" && ++writes == tc.checkFailsAt) throw GridError("no room");
+      if (after == "Boston" && ++givenBack == tc.giveBackFailsAt) throw GridError("no room either");
     };
     EXPECT_THROW(ApplyAsOneStep(grid(), history, source, written), GridError);
     EXPECT_EQ(All(), before);
-    EXPECT_EQ(givenBack, 3);
+    EXPECT_EQ(givenBack, tc.givenBack);
     EXPECT_EQ(history.UndoSteps(), 1u);
   }
 }

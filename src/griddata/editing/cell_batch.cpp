@@ -69,7 +69,13 @@ void CellBatch::TakeBackFrom(const EditStep& step, int64_t keepFirst, bool lastU
       [&](int32_t col, int32_t row) {
         --index;
         if (lastUnwritten && index == last) return;
-        if (written_) written_(col, row, {}, grid_.CellText(col, row));
+        if (!written_) return;
+        // Every cell gets its text back, whatever its check does: a check
+        // that fails now leaves only that cell's verdict behind.
+        try {
+          written_(col, row, {}, grid_.CellText(col, row));
+        } catch (...) {
+        }
       },
       keepFirst);
 }
