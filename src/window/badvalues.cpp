@@ -30,13 +30,12 @@
 #include "window/fixpreviewdialog.h"
 #include "window/fixpreviewmodel.h"
 
-BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core, Recheck recheck)
+BadValues::BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core)
     : QObject(window),
       window_(window),
       grid_(grid),
       undo_(undo),
       core_(core),
-      recheck_(std::move(recheck)),
       open_(grid->Commands().Action(GridCommand::BadValues)),
       model_(new BadValuesModel(this)),
       typingPause_(new QTimer(this)) {

@@ -46,12 +46,10 @@ class BadValues : public QObject {
   Q_OBJECT
 
  public:
-  // The one-cell check of a cell whose text a change wrote.
-  using Recheck = std::function<void(int32_t col, int32_t row)>;
 
   // Binds the grid's Bad values command (F7); works on `core`'s grid and
   // verdicts, records steps in `undo`.
-  BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core, Recheck recheck);
+  BadValues(QWidget* window, GridWidget* grid, GridUndo* undo, griddata::Tprx448Core& core);
 
   QAction* OpenAction() const { return open_; }
   // Made at the first use.
@@ -119,7 +117,6 @@ class BadValues : public QObject {
   QPointer<GridWidget> grid_;
   QPointer<GridUndo> undo_;
   griddata::Tprx448Core& core_;
-  Recheck recheck_;
   QAction* open_;
   BadValuesModel* model_;
   BadValuesDialog* dialog_ = nullptr;  // a child of the window

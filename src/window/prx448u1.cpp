@@ -131,7 +131,7 @@ void Tprx448f1::MakeToolDialogs(GridWidget* grid) {
     return list;
   });
   // The Bad values dialog (F7, "Bad values…" in the grid's menu).
-  badValues_ = new BadValues(this, grid, undo_, *this, [this](int32_t col, int32_t row) { RecheckEditedCell(col, row); });
+  badValues_ = new BadValues(this, grid, undo_, *this);
   connect(undo_, &GridUndo::cellsWritten, badValues_, &BadValues::TextsChanged);
   new FindReplace(this, grid, undo_, [this](int32_t col, int32_t row) {
     RecheckEditedCell(col, row);
